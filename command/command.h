@@ -1,0 +1,25 @@
+// The plug-in's entry and its step machine: each step's ready and execute functions.
+#pragma once
+
+#include "host/orv_types.h"
+
+#if defined(_WIN32)
+#define KERFLINE_EXPORT __declspec(dllexport)
+#else
+#define KERFLINE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* arg1, void* arg2, void* arg3, void* arg4);
+
+uint8_t ORVAPI CommandInit(void);
+int32_t ORVAPI CommandEnd(void);
+
+int32_t ORVAPI LinePickReady(void* reserved, Point2* hostPoint);
+int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* reserved);
+int32_t ORVAPI DimPickReady(void* reserved, Point2* hostPoint);
+int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* reserved);
+int32_t ORVAPI ValueEntryReady(void* reserved, Point2* hostPoint);
+int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* reserved);
+
+// The value step's number check: signs only first, points anywhere, digits; empty passes.
+bool IsNumberText(const OrvChar* text);
