@@ -174,6 +174,16 @@ std::optional<std::vector<ListingEntry>> Listing(const Segment& segment);
 // Record validity for create, insert and amend.
 bool ValidFigureRecord(const FigureRecord& record);
 
+// Annotations (sim/annotations.cpp): the strokes they are drawn with (dimension and extension
+// lines, leader), which picks hit and pictures draw; the value a dimension shows (distance or
+// radius, from the live geometry); the leader's text.
+struct Stroke {
+  Point2 from;
+  Point2 to;
+};
+std::vector<Stroke> AnnotationStrokes(const Element& annotation);
+double AnnotationValue(const Element& annotation);
+
 // Soundness check of the whole drawing (sim/soundness.cpp); empty when sound.
 std::vector<std::string> CheckSoundness();
 
