@@ -1,1 +1,91 @@
-// placeholder until this unit is written
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "command/plugin_state.h"
+#include "platform/registry.h"
+
+namespace {
+
+// A value's data must fit this buffer; the query refuses longer data rather than cut it.
+constexpr uint32_t kValueBufferBytes = 255;
+
+OrvString WithBackslashes(OrvString path) {
+  std::replace(path.begin(), path.end(), static_cast<OrvChar>('/'), static_cast<OrvChar>('\\'));
+  return path;
+}
+
+// The stored text of one setting, or its default, which is then stored at once.
+OrvString LoadSettingText(const OrvChar* name, const OrvChar* defaultText) {
+  OrvString text;
+  if (ReadSettingValue(SettingsKeyPath(settingsSubkey), name, &text) != 0) {
+    text = defaultText;
+    SaveSetting(settingsSubkey, name, text);
+  }
+  return text;
+}
+
+}  // namespace
+
+OrvString SettingsKeyPath(const OrvString& subkey) { return ORV_T("SOFTWARE\\Feldmark\\ORV\\") + subkey; }
+
+int32_t ReadSettingValue(const OrvString& path, const OrvString& name, OrvString* text) {
+  platform::RegistryKey key = nullptr;
+  if (platform::OpenRegistryKey(WithBackslashes(path).c_str(), &key) != platform::kRegistryOk) return -1;
+  unsigned char buffer[kValueBufferBytes];
+  uint32_t size = sizeof buffer;
+  const platform::RegistryStatus status = platform::QueryRegistryText(key, name.c_str(), buffer, &size);
+  platform::CloseRegistryKey(key);
+  if (status != platform::kRegistryOk) return -1;
+  // The data need not end in a zero: the text ends at the first zero or with the data.
+  OrvString read;
+  const uint32_t end = std::min(size, kValueBufferBytes);
+  for (uint32_t at = 0; at + sizeof(OrvChar) <= end; at += sizeof(OrvChar)) {
+    OrvChar c;
+    std::memcpy(&c, buffer + at, sizeof c);
+    if (c == 0) break;
+    read.push_back(c);
+  }
+  if (text) *text = read;
+  return 0;
+}
+
+int32_t WriteSettingValue(const OrvString& path, const OrvString& name, const OrvString& text) {
+  const size_t bytes = (text.size() + 1) * sizeof(OrvChar);  // the terminating zero included
+  if (bytes > UINT32_MAX) return -1;
+  platform::RegistryKey key = nullptr;
+  if (platform::CreateRegistryKey(WithBackslashes(path).c_str(), &key) != platform::kRegistryOk) return -1;
+  const platform::RegistryStatus status =
+      platform::SetRegistryText(key, name.c_str(), text.c_str(), static_cast<uint32_t>(bytes));
+  platform::CloseRegistryKey(key);
+  return status == platform::kRegistryOk ? 0 : -1;
+}
+
+bool SaveSetting(const OrvString& subkey, const OrvString& name, const OrvString& text) {
+  return WriteSettingValue(SettingsKeyPath(subkey), name, text) == 0;
+}
+
+bool LoadSettings() {
+  CommandState& state = commandState();
+  state.paramProtrude = platform::TextToDouble(LoadSettingText(ORV_T("mMainProtrude"), ORV_T("1.0")).c_str());
+  state.paramWidth = platform::TextToDouble(LoadSettingText(ORV_T("mMainWidth"), ORV_T("3.0")).c_str());
+  state.paramCornerR = platform::TextToDouble(LoadSettingText(ORV_T("mMainCornerR"), ORV_T("0.1")).c_str());
+  const OrvString autoSave = LoadSettingText(ORV_T("mMainIsSettingCopy"), ORV_T("0"));
+  state.autoSave = platform::EqualsIgnoreCase(autoSave.c_str(), ORV_T("1")) ? 1 : 0;
+  // A number beyond 32 bits saturates, as the conversion does where long has 32 bits; any
+  // such number is an invalid pattern.
+  const long pattern = platform::TextToLong(LoadSettingText(ORV_T("mMainItemNo"), ORV_T("1")).c_str());
+  state.patternNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
+  return true;
+}
+
+OrvString FormatSettingNumber(double value) {
+  OrvString text = platform::FormatText("%f", value);
+  if (text.find('.') != OrvString::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.push_back('0');
+  }
+  return text;
+}

@@ -1,0 +1,54 @@
+// Fresh plug-in state and a private settings file for every test, so that no test touches
+// the real per-user store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "command/plugin_state.h"
+#include "platform/registry.h"
+
+class StoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPluginState();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("kerfline-settings-") + std::to_string(::getpid()) + "-" +
+                       info->test_suite_name() + "-" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';  // parameterised test names
+    folder_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    UseFile(folder_ / "registry.txt");
+  }
+  void TearDown() override {
+    platform::SetRegistryWarningHandler(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Points the store at file for the calls that follow.
+  void UseFile(const std::filesystem::path& file) {
+    file_ = file;
+    ::setenv("KERFLINE_SETTINGS_FILE", file.c_str(), 1);
+  }
+
+  static std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+};
