@@ -1,1 +1,222 @@
-// placeholder until this unit is written
+#include "geometry/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/orv_lib.h"
+
+double Pi() { return 4.0 * std::atan(1.0); }
+
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kEpsilon; }
+
+bool SamePoint(Point2 a, Point2 b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
+
+double DirectionAngle(Point2 from, Point2 to) {
+  if (from.x != to.x) {
+    double a = std::atan((to.y - from.y) / (to.x - from.x));
+    if (from.x > to.x) {
+      a += Pi();
+    } else if (a < 0.0) {
+      a += 2.0 * Pi();
+      // A direction a hair below the x axis can round up to a full turn, which is 0.
+      if (a >= 2.0 * Pi()) a = 0.0;
+    }
+    return a;
+  }
+  if (from.y == to.y) return 0.0;
+  return from.y > to.y ? 3.0 * Pi() / 2.0 : Pi() / 2.0;
+}
+
+Point2 ArcMidPoint(const FigureRecord& arc) {
+  const FigureArc& a = arc.arc;
+  const double s = OrvAriAngRad2Pnts(&a.center, &a.start);
+  const double e = OrvAriAngRad2Pnts(&a.center, &a.end);
+  double m;
+  if (a.direction == kArcClockwise) {
+    // Clockwise from s to e covers the angles from e counter-clockwise up to s.
+    m = s > e ? e + (s - e) / 2.0 : e + (2.0 * Pi() - (e - s)) / 2.0;
+  } else {
+    m = s > e ? s + (2.0 * Pi() - (s - e)) / 2.0 : s + (e - s) / 2.0;
+  }
+  return {a.center.x + a.radius * std::cos(m), a.center.y + a.radius * std::sin(m)};
+}
+
+namespace {
+
+// The host reports no neighbour at either end of a chain, closed or not; a closed chain
+// continues across its seam at the other end.
+bool NeighbourWrapped(ElementId element, SegmentId segment, ElementId* out, bool forward) {
+  if (OrvSgmGetElementCount(segment) < 2) return false;
+  ElementId neighbour = forward ? OrvElmGetNextElementId(element) : OrvElmGetPrevElementId(element);
+  if (neighbour == -1) {
+    if (!OrvFigIsClosed(segment)) return false;
+    neighbour = forward ? OrvSgmGetHeadElementId(segment) : OrvSgmGetTailElementId(segment);
+    if (neighbour == -1) return false;
+  }
+  *out = neighbour;
+  return true;
+}
+
+constexpr int kMaxListing = 1000;
+
+// The whole segment's listing around one element, read afresh for each lookup. The array
+// lives on the heap: 88,000 bytes is too much to put on a host callback's stack.
+struct Listing {
+  std::vector<FigureRecord> records;
+  int count = 0;         // records actually read
+  int elementCount = 0;  // the host's element count of the segment, -1 when unreadable
+};
+
+bool ReadListing(ElementRef element, Listing* listing) {
+  const SegmentId segment = OrvElmGetSegment(element.elementId);
+  if (segment == -1) return false;
+  listing->records.assign(kMaxListing, FigureRecord{});
+  const SegmentRef ref{element.instanceId, segment};
+  const int32_t count = OrvFigGetFigure2(&ref, listing->records.data(), kMaxListing);
+  if (count <= 0) return false;  // -1, or nothing to choose from
+  listing->count = std::min(count, kMaxListing);
+  listing->elementCount = OrvSgmGetElementCount(segment);
+  return true;
+}
+
+enum class Locate { Found, NoMatch, HostFailed };
+
+// Index of the element's record: its order in the segment when there is one record per
+// element, otherwise the first record that its own record matches.
+Locate LocateRecord(ElementRef element, const Listing& listing, int* index) {
+  if (listing.count == listing.elementCount) {
+    const int32_t order = OrvElmGetElementOrder(element.elementId);
+    if (order < 1 || order > listing.count) return Locate::HostFailed;
+    *index = order - 1;
+    return Locate::Found;
+  }
+  FigureRecord own{};
+  if (OrvFigGetFigure(&element, &own) == -1) return Locate::NoMatch;
+  *index = FindFigureRecord(listing.records.data(), listing.count, own);
+  return *index < 0 ? Locate::NoMatch : Locate::Found;
+}
+
+bool LineMatches(const FigureRecord& record, const FigureRecord& target) {
+  if (target.kind != kKindLine && target.kind != kKindChamfer) return false;
+  const Point2 s = record.line.start, e = record.line.end;
+  // Both ends of the record look along the target line towards the target's far end: the
+  // record is a piece of the target line, with the same orientation.
+  return std::fabs(DirectionAngle(s, e) - DirectionAngle(s, target.line.end)) < kEpsilon &&
+         std::fabs(DirectionAngle(e, s) - DirectionAngle(e, target.line.start)) < kEpsilon;
+}
+
+bool ArcMatches(const FigureRecord& record, const FigureRecord& target) {
+  if (target.kind != kKindArc && target.kind != kKindRoundCorner) return false;
+  const FigureArc &r = record.arc, &t = target.arc;
+  return SamePoint(r.center, t.center) && SamePoint(r.start, t.start) && SamePoint(r.end, t.end) &&
+         NearlyEqual(r.radius, t.radius);
+}
+
+bool Opaque5Matches(const FigureRecord& record, const FigureRecord& target) {
+  if (target.kind != kKindOpaque5) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (!NearlyEqual(record.values[i], target.values[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrevElementWrapped(ElementId element, SegmentId segment, ElementId* prev) {
+  return NeighbourWrapped(element, segment, prev, false);
+}
+
+bool NextElementWrapped(ElementId element, SegmentId segment, ElementId* next) {
+  return NeighbourWrapped(element, segment, next, true);
+}
+
+int FindFigureRecord(const FigureRecord* records, int count, const FigureRecord& target) {
+  for (int i = 0; i < count; ++i) {
+    const FigureRecord& r = records[i];
+    const bool match = (r.kind == kKindLine && LineMatches(r, target)) ||
+                       (r.kind == kKindArc && ArcMatches(r, target)) ||
+                       (r.kind == kKindOpaque5 && Opaque5Matches(r, target));
+    if (match) return i;
+  }
+  return -1;
+}
+
+bool GetThisFigureRecord(ElementRef element, FigureRecord* out) {
+  Listing listing;
+  if (!ReadListing(element, &listing)) return false;
+  int index = -1;
+  if (LocateRecord(element, listing, &index) != Locate::Found) return false;
+  *out = listing.records[index];
+  return true;
+}
+
+bool GetPrevFigureRecord(ElementRef element, FigureRecord* out) {
+  Listing listing;
+  if (!ReadListing(element, &listing)) return false;
+  int index = -1;
+  if (LocateRecord(element, listing, &index) != Locate::Found) return false;
+  // Before the first record comes the last, also on an open figure.
+  index = index == 0 ? listing.count - 1 : index - 1;
+  *out = listing.records[index];
+  return true;
+}
+
+bool GetNextFigureRecord(ElementRef element, FigureRecord* out) {
+  Listing listing;
+  if (!ReadListing(element, &listing)) return false;
+  if (listing.elementCount == -1) return false;
+  int index = -1;
+  const Locate located = LocateRecord(element, listing, &index);
+  if (located == Locate::HostFailed) return false;
+  // Without a match the lookup starts over at the first record rather than failing.
+  if (located == Locate::NoMatch) index = -1;
+  ++index;
+  if (index >= listing.elementCount || index >= listing.count) index = 0;
+  *out = listing.records[index];
+  return true;
+}
+
+bool ChamferSetback(ElementRef chamfer, const FigureRecord& chamferRecord, double* setback) {
+  if (chamferRecord.kind != kKindChamfer) return false;
+
+  SegmentId segment = OrvElmGetSegment(chamfer.elementId);
+  if (segment == -1) return false;
+  ElementId prev = -1;
+  if (!PrevElementWrapped(chamfer.elementId, segment, &prev)) return false;
+  FigureRecord prevRecord{};
+  const ElementRef prevRef{chamfer.instanceId, prev};
+  if (OrvFigGetFigure(&prevRef, &prevRecord) == -1) return false;
+  // Own records of the neighbours reach the sharp vertex the chamfer cuts off.
+  Point2 a;
+  if (prevRecord.kind == kKindLine) {
+    a = prevRecord.line.end;
+  } else if (prevRecord.kind == kKindArc) {
+    a = prevRecord.arc.end;
+  } else {
+    return false;
+  }
+
+  segment = OrvElmGetSegment(chamfer.elementId);
+  if (segment == -1) return false;
+  ElementId next = -1;
+  if (!NextElementWrapped(chamfer.elementId, segment, &next)) return false;
+  FigureRecord nextRecord{};
+  const ElementRef nextRef{chamfer.instanceId, next};
+  if (OrvFigGetFigure(&nextRef, &nextRecord) == -1) return false;
+  Point2 b;
+  if (nextRecord.kind == kKindLine) {
+    b = nextRecord.line.start;
+  } else if (nextRecord.kind == kKindArc) {
+    b = nextRecord.arc.start;
+  } else {
+    return false;
+  }
+
+  const double d1 = OrvAriLen2Pnts(&a, &chamferRecord.line.start);
+  const double d2 = OrvAriLen2Pnts(&b, &chamferRecord.line.end);
+  if (d1 < 0.0 || d2 < 0.0) return false;  // the host's -1
+  if (!NearlyEqual(d1, d2)) return false;
+  *setback = d1;
+  return true;
+}
