@@ -1,0 +1,214 @@
+// Chain positions, neighbours and edits, and the corner geometry derived from the neighbours.
+#include "sim/chain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sim/geom.h"
+
+namespace sim {
+
+bool IsCornerKind(int32_t kind) { return kind == kKindRoundCorner || kind == kKindChamfer; }
+bool IsLineOrArcKind(int32_t kind) { return kind == kKindLine || kind == kKindArc; }
+bool RightInstance(int32_t instanceId) { return instanceId == host().drawing.instanceId; }
+
+int Position(const Element& element) {
+  const Segment* segment = FindSegment(element.segment);
+  if (!segment || element.index < 0 || static_cast<size_t>(element.index) >= segment->chain.size() ||
+      segment->chain[static_cast<size_t>(element.index)] != element.id) {
+    return -1;
+  }
+  return element.index;
+}
+
+Element* PrevOf(const Segment& segment, size_t position) {
+  const size_t n = segment.chain.size();
+  if (position >= n) return nullptr;
+  if (position == 0) {
+    if (!segment.closed || n < 2) return nullptr;
+    return FindElement(segment.chain[n - 1]);
+  }
+  return FindElement(segment.chain[position - 1]);
+}
+
+Element* NextOf(const Segment& segment, size_t position) {
+  const size_t n = segment.chain.size();
+  if (position >= n) return nullptr;
+  if (position + 1 == n) {
+    if (!segment.closed || n < 2) return nullptr;
+    return FindElement(segment.chain[0]);
+  }
+  return FindElement(segment.chain[position + 1]);
+}
+
+void Renumber(Segment& segment, size_t from) {
+  auto& all = host().drawing.elements;
+  for (size_t i = from; i < segment.chain.size(); ++i) {
+    all[static_cast<size_t>(segment.chain[i])].index = static_cast<int32_t>(i);
+  }
+}
+
+Element& NewFigureElement(SegmentId segment, const FigureRecord& own) {
+  const ElementId id = NewId();
+  Element& e = host().drawing.elements[static_cast<size_t>(id)];
+  e = Element{};
+  e.id = id;
+  e.segment = segment;
+  e.alive = true;
+  e.kind = own.kind;
+  e.own = own;
+  return e;
+}
+
+Segment& NewSegment(int32_t type, int32_t layer, bool temporary) {
+  const SegmentId id = NewId();
+  Segment& s = host().drawing.segments[static_cast<size_t>(id)];
+  s = Segment{};
+  s.id = id;
+  s.alive = true;
+  s.type = type;
+  s.layer = layer;
+  s.temporary = temporary;
+  return s;
+}
+
+void RemoveFromChain(Segment& segment, size_t position) {
+  Element& e = host().drawing.elements[static_cast<size_t>(segment.chain[position])];
+  e.alive = false;
+  e.index = -1;
+  segment.chain.erase(segment.chain.begin() + static_cast<std::ptrdiff_t>(position));
+  Renumber(segment, position);
+}
+
+void MoveTail(Segment& segment, size_t from, Segment& target) {
+  auto& all = host().drawing.elements;
+  const size_t start = target.chain.size();
+  for (size_t i = from; i < segment.chain.size(); ++i) {
+    target.chain.push_back(segment.chain[i]);
+    all[static_cast<size_t>(segment.chain[i])].segment = target.id;
+  }
+  segment.chain.resize(std::min(from, segment.chain.size()));
+  Renumber(target, start);
+}
+
+void OpenAt(Segment& segment, size_t position) {
+  std::rotate(segment.chain.begin(), segment.chain.begin() + static_cast<std::ptrdiff_t>(position),
+              segment.chain.end());
+  segment.closed = false;
+  Renumber(segment, 0);
+}
+
+void DropCornersAtEnds(Segment& segment) {
+  while (!segment.chain.empty() &&
+         IsCornerKind(host().drawing.elements[static_cast<size_t>(segment.chain.front())].kind)) {
+    RemoveFromChain(segment, 0);
+  }
+  while (!segment.chain.empty() &&
+         IsCornerKind(host().drawing.elements[static_cast<size_t>(segment.chain.back())].kind)) {
+    RemoveFromChain(segment, segment.chain.size() - 1);
+  }
+}
+
+void RemoveIfEmpty(Segment& segment) {
+  if (segment.chain.empty()) {
+    segment.alive = false;
+    segment.closed = false;
+    segment.attributes.clear();
+  }
+}
+
+std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+  if (position >= segment.chain.size()) return std::nullopt;
+  const Element* corner = FindElement(segment.chain[position]);
+  const Element* prev = PrevOf(segment, position);
+  const Element* next = NextOf(segment, position);
+  if (!corner || !prev || !next || prev == next || !IsCornerKind(corner->kind) || !IsLineOrArcKind(prev->kind) ||
+      !IsLineOrArcKind(next->kind)) {
+    return std::nullopt;
+  }
+  if (!geom::Near(geom::EndOf(prev->own), geom::StartOf(next->own))) return std::nullopt;
+  FigureRecord r{};
+  r.kind = corner->kind;
+  if (corner->kind == kKindRoundCorner) {
+    const auto fillet = geom::FilletBetween(prev->own, next->own, corner->cornerRadius);
+    if (!fillet) return std::nullopt;
+    r.arc.center = fillet->center;
+    r.arc.start = fillet->onPrev;
+    r.arc.end = fillet->onNext;
+    r.arc.radius = fillet->radius;
+    r.arc.direction = fillet->direction;
+  } else {
+    const auto chamfer = geom::ChamferBetween(prev->own, next->own, corner->setbackPrev, corner->setbackNext);
+    if (!chamfer) return std::nullopt;
+    r.line.start = chamfer->onPrev;
+    r.line.end = chamfer->onNext;
+  }
+  return r;
+}
+
+std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment) {
+  const size_t n = segment.chain.size();
+  std::vector<FigureRecord> records(n);
+  std::vector<bool> isCorner(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    const Element* e = FindElement(segment.chain[i]);
+    if (!e) return std::nullopt;
+    if (IsCornerKind(e->kind)) {
+      const auto corner = CornerRecord(segment, i);
+      if (!corner) return std::nullopt;
+      records[i] = *corner;
+      isCorner[i] = true;
+    } else {
+      records[i] = e->own;
+    }
+  }
+  // Trim the neighbours of each corner to its tangent or setback points.
+  for (size_t i = 0; i < n; ++i) {
+    if (isCorner[i]) continue;
+    const bool cornerBefore = i > 0 ? isCorner[i - 1] : (segment.closed && n > 1 && isCorner[n - 1]);
+    const bool cornerAfter = i + 1 < n ? isCorner[i + 1] : (segment.closed && n > 1 && isCorner[0]);
+    if (cornerBefore) records[i] = geom::WithStart(records[i], geom::EndOf(records[i > 0 ? i - 1 : n - 1]));
+    if (cornerAfter) records[i] = geom::WithEnd(records[i], geom::StartOf(records[i + 1 < n ? i + 1 : 0]));
+  }
+  return records;
+}
+
+bool InOrder(const FigureRecord& record, Point2 from, Point2 to) {
+  const auto t0 = geom::ParameterOf(record, from);
+  const auto t1 = geom::ParameterOf(record, to);
+  return t0 && t1 && *t0 < *t1 && !geom::Near(from, to);
+}
+
+double RecordLength(const FigureRecord& record) {
+  if (geom::IsArcLike(record)) return record.arc.radius * geom::ArcSweep(record);
+  return geom::Distance(geom::StartOf(record), geom::EndOf(record));
+}
+
+std::string Num(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.10g", value);
+  return buffer;
+}
+
+std::string PointText(const Point2* point) {
+  if (!point) return "null";
+  return "(" + Num(point->x) + ", " + Num(point->y) + ")";
+}
+
+std::string RecordText(const FigureRecord* record) {
+  if (!record) return "null";
+  std::string text = "kind " + std::to_string(record->kind);
+  if (record->kind == kKindLine || record->kind == kKindChamfer) {
+    text += " " + PointText(&record->line.start) + "-" + PointText(&record->line.end);
+  } else if (record->kind == kKindArc || record->kind == kKindRoundCorner) {
+    text += " center " + PointText(&record->arc.center) + " " + PointText(&record->arc.start) + "-" +
+            PointText(&record->arc.end) + " r " + Num(record->arc.radius) +
+            (record->arc.direction == kArcClockwise ? " cw" : " ccw");
+  } else {
+    text += " " + PointText(&record->arc.start) + "-" + PointText(&record->arc.end);
+  }
+  return text;
+}
+
+}  // namespace sim
