@@ -1,0 +1,58 @@
+// The angle step, entered from the first step once the preview is on screen.
+//
+//   event             condition                  outcome                          next
+//   point             -                          undercut built                   end (0)
+//   point             building failed            segment's attributes removed     end (0)
+//   key-in            0, no number, not finite   error line                       stay (3)
+//   key-in            a number                   undercutAngle replaced, preview  stay (3)
+//   key-in            a number, preview failed   undercutAngle replaced           end (0)
+//   end button        -                          -                                end (0)
+//   any other event   -                          -                                stay (3)
+#include "command/angle_step.h"
+
+#include <cmath>
+
+#include "command/plugin_state.h"
+#include "host/orv_lib.h"
+#include "platform/text.h"
+#include "shapes/angle_undercut.h"
+
+namespace {
+
+constexpr int32_t kEndRun = 0;
+constexpr int32_t kStay = 3;
+
+// A point or a key-in.
+constexpr int32_t kMaskPointOrKeyin = 0x1020000;
+
+}  // namespace
+
+int32_t ORVAPI AngleReady(void* /*reserved*/, Point2* hostPoint) {
+  OrvEvtSetEventMask(kMaskPointOrKeyin);
+  const OrvString prompt = OrvString(ORV_T("작성방향지시/각도량입력 [각도:")) +
+                           platform::FormatText("%.2f", commandState().undercutAngle) + ORV_T("] :");
+  OrvMsgPutMessage(prompt.c_str());
+  const Point2 point = hostPoint ? *hostPoint : Point2{0, 0};
+  OrvCtlSetExecuteFunc(AngleExecute, "%f %f", point.x, point.y);
+  return 0;
+}
+
+int32_t ORVAPI AngleExecute(int32_t type, void* event, void* /*reserved*/) {
+  Point2 point{};
+  if (OrvEvtGetPoint(type, event, &point) == 0) {
+    // A half-built undercut must not keep a marking that names what is no longer there.
+    if (!FinishAngleUndercut(point)) OrvSgmDeleteAllAttribute(commandState().lastPick.segmentId);
+    return kEndRun;
+  }
+  if (type == kEventKeyin) {
+    const double value = platform::TextToDouble(OrvEvtGetKeyinString(kEventKeyin, event));
+    // "nan" and "inf" convert too; kept as the angle they would spoil every later preview.
+    if (value == 0.0 || !std::isfinite(value)) {
+      OrvMsgPutErrorMessage(ORV_T("잘못된 입력입니다."));
+      return kStay;
+    }
+    commandState().undercutAngle = value;
+    return PreviewAngleUndercut() ? kStay : kEndRun;
+  }
+  return type == kEventEndButton ? kEndRun : kStay;
+}

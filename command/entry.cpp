@@ -1,0 +1,25 @@
+// What the host calls outside the steps: the module's start-up, and the start and end of a run.
+#include <initializer_list>
+
+#include "command/command.h"
+#include "command/plugin_state.h"
+#include "host/orv_lib.h"
+
+extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* /*arg1*/, void* /*arg2*/, void* /*arg3*/, void* arg4) {
+  // The fourth argument is the host's; it goes back to the host unchanged.
+  const int32_t registered = OrvCtlRegisterOrvLib2(LinePickReady, CommandInit, CommandEnd, arg4);
+  return registered > 0 ? 0 : -1;
+}
+
+// 0 lets the run proceed.
+uint8_t ORVAPI CommandInit(void) { return 0; }
+
+// The temporary dimensions live only for a run; the relief itself stays, marked.
+int32_t ORVAPI CommandEnd(void) {
+  CommandState& state = commandState();
+  for (ElementId* id : {&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId}) {
+    if (*id != 0) OrvElmDeleteElement(*id);
+    *id = 0;
+  }
+  return 0;
+}

@@ -1,0 +1,258 @@
+// The command's steps, each as its ready function (what the step accepts and asks for) next
+// to its execute function (what an event does there).
+//
+//   step   event                         outcome                                 next
+//   first  end button                    -                                       end (0)
+//   first  other event without a pick    -                                       stay (3)
+//   first  pick, figure not closed       error line                              end (0)
+//   first  pick, relief built            dimensions A, B, C shown                change (2)
+//   first  pick, build failed            the builder's message                   end (0)
+//   first  pick, no relief pattern       message box                             end (0)
+//   change end button                    -                                       end (0)
+//   change other event without a pick    -                                       stay (3)
+//   change pick of a temporary dimension pickedParam, pickedDim                  value (2)
+//   change pick of another annotation    message box                             stay (3)
+//   change pick of a line                old dimensions deleted, relief rebuilt  change (2)
+//   change pick of a line, not closed    error line                              end (0)
+//   change pick of a line, build failed  -                                       end (0)
+//   value  end button                    -                                       end (0)
+//   value  other event, not a key-in     -                                       stay (3)
+//   value  key-in that is not a number   error line                              stay (3)
+//   value  dimension unreadable / wrong  error line                              end (0)
+//   value  value change failed           its message                             stay (3)
+//   value  relief rebuilt                parameter replaced (saved on auto-save) change (2)
+//
+// The run ends with code 0; the host then calls CommandEnd, which deletes the dimensions.
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "command/command.h"
+#include "command/dispatch.h"
+#include "command/plugin_state.h"
+#include "host/orv_lib.h"
+#include "platform/text.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr int32_t kEndRun = 0;
+constexpr int32_t kNextStep = 2;
+constexpr int32_t kStay = 3;
+
+constexpr int32_t kMaskPick = 0x1000;
+constexpr int32_t kMaskKeyin = 0x1000000;
+
+constexpr ObjectFilter kLineFilter{{2, 1, 0, 0, 0}};
+constexpr ObjectFilter kLineOrAnnotationFilter{{14, 1, 17, 8, 0}};
+
+const OrvChar* const kNotClosed = ORV_T("닫힌 연결선 형상을 선택하셔야 합니다.");
+const OrvChar* const kInvalidInstruction = ORV_T("잘못된 지시입니다.");
+
+void RecordPick(Point2 point, int32_t type, void* event) {
+  PickRecord& pick = commandState().lastPick;
+  pick.point = point;
+  pick.elementId = OrvEvtGetElementId(type, event);
+  pick.segmentId = OrvEvtGetSegmentId(type, event);
+  pick.instanceId = OrvEvtGetInstanceId(type, event);
+}
+
+void ForgetDimensionIds() {
+  CommandState& state = commandState();
+  state.dimProtrudeId = 0;
+  state.dimWidthId = 0;
+  state.dimCornerRId = 0;
+  state.pickedParam = 0;
+}
+
+// Builds the relief of the current pattern at lastPick. Success moves to the change step.
+int32_t BuildAtLastPick() {
+  const CommandState& state = commandState();
+  const ReliefPattern* pattern = FindReliefPattern(state.patternNo);
+  if (!pattern) {
+    OrvDlgMessageBox(kInvalidInstruction);
+    return kEndRun;
+  }
+  const PickRecord pick = state.lastPick;
+  if (!pattern->build(pick.point, pick.elementId, pick.segmentId, pick.instanceId)) return kEndRun;
+  OrvCtlSetReadyFunc(DimPickReady, "");
+  return kNextStep;
+}
+
+// The parameter that a picked dimension stands for, and its setting.
+struct PickedParameter {
+  double* value;
+  const OrvChar* settingName;
+};
+
+PickedParameter ParameterOf(int32_t pickedParam) {
+  CommandState& state = commandState();
+  switch (pickedParam) {
+    case 1:
+      return {&state.paramProtrude, ORV_T("mMainProtrude")};
+    case 2:
+      return {&state.paramWidth, ORV_T("mMainWidth")};
+    case 3:
+      return {&state.paramCornerR, ORV_T("mMainCornerR")};
+    default:
+      return {nullptr, nullptr};
+  }
+}
+
+int32_t KindOf(const uint8_t* record) {
+  int32_t kind = 0;
+  std::memcpy(&kind, record, sizeof kind);
+  return kind;
+}
+
+// The key-in must name one of the temporary annotations as the host still has it.
+bool PickedAnnotationIsTemporary() {
+  alignas(8) uint8_t dimension[kDimensionBufferBytes] = {};
+  alignas(8) uint8_t comment[kCommentBufferBytes] = {};
+  const ElementId picked = commandState().pickedDim.elementId;
+  int32_t kind = 0;
+  bool isDimension = false;
+  if (OrvDimGetDimension(picked, dimension) != -1) {
+    isDimension = true;
+    kind = KindOf(dimension);
+  } else if (OrvCmtGetComment(picked, comment) != -1) {
+    kind = KindOf(comment);
+  } else {
+    OrvMsgPutErrorMessage(ORV_T("치수정보를 확인할 수 없습니다."));
+    return false;
+  }
+  const bool accepted = isDimension ? (kind == kKindLengthDim || kind == kKindRadiusDim) : kind == kKindLeader;
+  if (!accepted) OrvMsgPutErrorMessage(ORV_T("잘못된 치수정보입니다."));
+  return accepted;
+}
+
+}  // namespace
+
+bool IsNumberText(const OrvChar* text) {
+  if (!text) return true;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    const OrvChar c = text[i];
+    const bool sign = i == 0 && (c == '-' || c == '+');
+    if (!(sign || c == '.' || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// --- first step: pick the line whose corner gets the relief -------------------------------
+
+int32_t ORVAPI LinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
+  LoadSettings();
+  OrvEvtSetEventMask(kMaskPick);
+  OrvEvtSetObject(&kLineFilter);
+  OrvMsgPutMessage(ORV_T("오버컷을 작성할 라인선택(종료버튼-설정창OPEN) :"));
+  OrvCtlSetExecuteFunc(LinePickExecute, "");
+  return 0;
+}
+
+int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* /*reserved*/) {
+  Point2 point{};
+  if (OrvEvtGetPoint(type, event, &point) != 0) {
+    // Until the pattern dialog is there, the end button simply ends the run.
+    return type == kEventEndButton ? kEndRun : kStay;
+  }
+  RecordPick(point, type, event);
+  if (!OrvFigIsClosed(commandState().lastPick.segmentId)) {
+    OrvMsgPutErrorMessage(kNotClosed);
+    return kEndRun;
+  }
+  // The end of the previous run has already deleted the dimensions these ids named.
+  ForgetDimensionIds();
+  return BuildAtLastPick();
+}
+
+// --- change step: pick a temporary dimension to retype, or another line -------------------
+
+int32_t ORVAPI DimPickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
+  OrvEvtSetEventMask(kMaskPick);
+  OrvEvtSetObject(&kLineOrAnnotationFilter);
+  OrvMsgPutMessage(ORV_T("수치변경하실 치수지시 :"));
+  OrvCtlSetExecuteFunc(DimPickExecute, "");
+  return 0;
+}
+
+int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* /*reserved*/) {
+  Point2 point{};
+  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? kEndRun : kStay;
+
+  CommandState& state = commandState();
+  const SegmentId segment = OrvEvtGetSegmentId(type, event);
+  const ElementId element = OrvEvtGetElementId(type, event);
+  const int32_t instance = OrvEvtGetInstanceId(type, event);
+  const int32_t segmentType = OrvSgmGetType(segment);
+  if (segmentType != kSegmentFigure) {
+    if (segmentType != kSegmentDimension && segmentType != kSegmentComment) {
+      OrvDlgMessageBox(ORV_T("라인요소나 임시작성된 치수를 선택하셔야 합니다."));
+      return kStay;
+    }
+    if (state.dimProtrudeId != 0 && state.dimProtrudeId == element) {
+      state.pickedParam = 1;
+    } else if (state.dimWidthId != 0 && state.dimWidthId == element) {
+      state.pickedParam = 2;
+    } else if (state.dimCornerRId != 0 && state.dimCornerRId == element) {
+      state.pickedParam = 3;
+    } else {
+      OrvDlgMessageBox(ORV_T("임시작성된 치수를 선택하셔야 합니다."));
+      return kStay;
+    }
+    state.pickedDim = ElementRef{instance, element};
+    OrvCtlSetReadyFunc(ValueEntryReady, "");
+    return kNextStep;
+  }
+
+  state.lastPick = PickRecord{point, element, segment, instance};
+  if (!OrvFigIsClosed(segment)) {
+    OrvMsgPutErrorMessage(kNotClosed);
+    return kEndRun;
+  }
+  for (ElementId id : {state.dimProtrudeId, state.dimWidthId, state.dimCornerRId}) {
+    if (id != 0) OrvElmDeleteElement(id);
+  }
+  ForgetDimensionIds();
+  return BuildAtLastPick();
+}
+
+// --- value step: type the new value of the picked dimension -------------------------------
+
+int32_t ORVAPI ValueEntryReady(void* /*reserved*/, Point2* /*hostPoint*/) {
+  OrvEvtSetEventMask(kMaskKeyin);
+  OrvIdSetBlinkElementId(&commandState().pickedDim);
+  OrvMsgPutMessage(ORV_T("변경수치 입력 :"));
+  OrvCtlSetExecuteFunc(ValueEntryExecute, "");
+  return 0;
+}
+
+int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* /*reserved*/) {
+  if (type != kEventKeyin) return type == kEventEndButton ? kEndRun : kStay;
+
+  OrvIdClearBlink();
+  // The host's text is copied at once.
+  const OrvChar* keyin = OrvEvtGetKeyinString(kEventKeyin, event);
+  const OrvString text = keyin ? OrvString(keyin) : OrvString();
+  if (!IsNumberText(text.c_str())) {
+    OrvMsgPutErrorMessage(ORV_T("숫자를 입력하셔야 합니다."));
+    return kStay;
+  }
+  const double value = platform::TextToDouble(text.c_str());
+  if (!PickedAnnotationIsTemporary()) return kEndRun;
+
+  CommandState& state = commandState();
+  const ReliefPattern* pattern = FindReliefPattern(state.patternNo);
+  if (!pattern || !pattern->changeValue) {
+    OrvDlgMessageBox(kInvalidInstruction);
+    return kEndRun;
+  }
+  if (!pattern->changeValue(value)) return kStay;
+
+  const PickedParameter parameter = ParameterOf(state.pickedParam);
+  if (parameter.value) {
+    *parameter.value = value;
+    if (state.autoSave != 0) SaveSetting(settingsSubkey, parameter.settingName, FormatSettingNumber(value));
+  }
+  OrvCtlSetReadyFunc(DimPickReady, "");
+  return kNextStep;
+}

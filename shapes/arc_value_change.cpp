@@ -1,0 +1,188 @@
+// Pattern A rebuilt for a typed A, B or C, from ShapeMemory alone. For A or B the arc keeps
+// its end at the corner vertex and gets a new far point X on the remaining piece of the picked
+// line; that piece's shared end moves to X. For C only the end corner at X is replaced.
+#include <cmath>
+
+#include "annotate/shape_marking.h"
+#include "annotate/temporary_dimensions.h"
+#include "command/plugin_state.h"
+#include "geometry/navigation.h"
+#include "host/orv_lib.h"
+#include "shapes/arc_pattern.h"
+#include "shapes/corner_frame.h"
+#include "shapes/outline_edit.h"
+#include "shapes/relief_bookkeeping.h"
+
+namespace {
+
+const OrvChar* const kNoArc = ORV_T("구성하는 원호를 산출할 수 없습니다.");
+const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니다.");
+
+Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
+
+double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
+
+// Angles in [0, 2*pi) that differ only across 0 are the same direction.
+bool SameDirection(double a, double b) {
+  const double d = std::fabs(a - b);
+  return d < kEpsilon || std::fabs(d - 2 * Pi()) < kEpsilon;
+}
+
+ElementId EndCornerAtX(const ShapeMemory& memory, double radius) {
+  const ElementId arc = memory.shapeRef.elementId;
+  return memory.atStart ? OrvFigAddCorner(arc, memory.afterRef.elementId, 0, radius)
+                        : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
+}
+
+void DeleteDimension(ElementId* id) {
+  if (*id != 0) OrvElmDeleteElement(*id);
+  *id = 0;
+}
+
+void RemoveEndCorner(ShapeMemory& memory) {
+  if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
+  memory.cornerId = -1;
+}
+
+bool ChangeEndCorner(double radius) {
+  CommandState& state = commandState();
+  ShapeMemory& memory = shapeMemory();
+  DeleteDimension(&state.dimCornerRId);
+  RemoveEndCorner(memory);
+  if (radius > 0) memory.cornerId = EndCornerAtX(memory, radius);
+  if (!CreateCornerDimension(&state.dimCornerRId)) return false;
+  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId));
+  return true;
+}
+
+// The join's message tells apart the parameter, the side and which end is the corner.
+const OrvChar* JoinMessage(bool changedB, bool right, bool cornerFirst) {
+  static const OrvChar* const kMessages[] = {
+      ORV_T("도형을 결합할 수 없습니다.(2)"), ORV_T("도형을 결합할 수 없습니다.(3)"),
+      ORV_T("도형을 결합할 수 없습니다.(4)"), ORV_T("도형을 결합할 수 없습니다.(5)"),
+      ORV_T("도형을 결합할 수 없습니다.(6)"), ORV_T("도형을 결합할 수 없습니다.(7)"),
+      ORV_T("도형을 결합할 수 없습니다.(8)"), ORV_T("도형을 결합할 수 없습니다.(9)"),
+  };
+  return kMessages[(changedB ? 4 : 0) + (right ? 0 : 2) + (cornerFirst ? 0 : 1)];
+}
+
+}  // namespace
+
+bool ChangeArcValue(double value) {
+  CommandState& state = commandState();
+  ShapeMemory& memory = shapeMemory();
+
+  LineType2Record lineType2{};
+  if (OrvFigGetLineType2(memory.shapeRef.elementId, &lineType2) == -1) {
+    OrvMsgPutErrorMessage(ORV_T("선속성을 참조할 수 없습니다."));
+    return false;
+  }
+  const int32_t layer = OrvSgmGetLayer(OrvElmGetSegment(memory.shapeRef.elementId));
+  if (layer == -1) {
+    OrvMsgPutErrorMessage(ORV_T("레이어를 참조할 수 없습니다."));
+    return false;
+  }
+  if (state.pickedParam == 3) return ChangeEndCorner(value);
+  if (state.pickedParam != 1 && state.pickedParam != 2) return false;
+  const bool changedB = state.pickedParam == 2;
+
+  const Point2 F1 = memory.shapeRecord.arc.start;
+  const Point2 F2 = memory.shapeRecord.arc.end;
+  const int32_t direction = memory.shapeRecord.arc.direction;
+  const double theta = DirectionAngle(F1, F2);
+  const ReliefSide side = SideFor(direction != kArcCounterClockwise, theta);
+  const double a = changedB ? state.paramProtrude : value;
+  const double r = changedB ? value : state.paramWidth;
+  // The after element running on in the arc's direction is the rest of the picked line: the
+  // corner vertex is then F1, else F2.
+  const FigureRecord& after = memory.afterRecord;
+  const bool cornerFirst = SameDirection(DirectionAngle(after.line.start, after.line.end), theta);
+  const Point2 corner = cornerFirst ? F1 : F2;
+  const Point2 farEnd = cornerFirst ? F2 : F1;
+
+  if (!(a > 0.0)) {
+    OrvMsgPutErrorMessage(kNoArc);
+    return false;
+  }
+  FigureRecord parallel{};
+  parallel.kind = kKindLine;
+  parallel.line.start = Along(F1, a, side.n);
+  parallel.line.end = Along(F2, a, side.n);
+  Point2 K{};
+  Point2 T{};
+  if (OrvAriTanCirPntLin(r, &corner, &parallel, &farEnd, &K, &T) == -1) {
+    OrvMsgPutErrorMessage(kNoArc);
+    return false;
+  }
+  FigureRecord tangentArc{};
+  tangentArc.kind = kKindArc;
+  tangentArc.arc.center = K;
+  tangentArc.arc.start = cornerFirst ? corner : T;
+  tangentArc.arc.end = cornerFirst ? T : corner;
+  tangentArc.arc.radius = r;
+  tangentArc.arc.direction = direction;
+  const FigureRecord& remaining = cornerFirst ? memory.afterRecord : memory.beforeRecord;
+  IntersectionEntry crossings[2] = {};
+  const int32_t found = OrvAriItsLinArc(0, &remaining, &tangentArc, crossings);
+  if (found < 1) {
+    OrvMsgPutErrorMessage(kNoIntersection);
+    return false;
+  }
+  const Point2 I0{crossings[0].x, crossings[0].y};
+  const Point2 I1{crossings[1].x, crossings[1].y};
+  const Point2 X = SamePoint(I0, corner) ? (found >= 2 ? I1 : corner) : I0;
+  // X must stay inside the remaining piece: past its far end the piece would turn back over
+  // itself, and at the corner there is no arc left.
+  const Point2 inward{farEnd.x - corner.x, farEnd.y - corner.y};
+  const double length = std::sqrt(Dot(inward, inward));
+  const Point2 u{inward.x / length, inward.y / length};
+  const Point2 pieceEnd = cornerFirst ? RecordEnd(remaining) : RecordStart(remaining);
+  const double reach = Dot(Point2{X.x - corner.x, X.y - corner.y}, u);
+  if (!(reach > kEpsilon) || reach >= Dot(Point2{pieceEnd.x - corner.x, pieceEnd.y - corner.y}, u) - kEpsilon) {
+    OrvMsgPutErrorMessage(kNoIntersection);
+    return false;
+  }
+
+  memory.shapeRecord.arc.center = K;
+  if (changedB) memory.shapeRecord.arc.radius = r;
+  if (cornerFirst) {
+    memory.shapeRecord.arc.end = X;
+    SetRecordStart(&memory.afterRecord, X);
+  } else {
+    memory.shapeRecord.arc.start = X;
+    SetRecordEnd(&memory.beforeRecord, X);
+  }
+  const Point2 dimFrom = cornerFirst ? F1 : X;
+
+  DeleteDimension(&state.dimProtrudeId);
+  DeleteDimension(&state.dimWidthId);
+  DeleteDimension(&state.dimCornerRId);
+  RemoveEndCorner(memory);
+
+  if (OrvElmDeleteElement(memory.shapeRef.elementId) == -1) {
+    OrvMsgPutErrorMessage(cornerFirst ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)"));
+    return false;
+  }
+  // Only the end shared with the arc moves; the stored records are the listing, trimmed at a
+  // corner element at the piece's far end, and written back whole would cut that corner off.
+  const bool moved = cornerFirst ? MoveElementEnd(memory.afterRef, true, X) : MoveElementEnd(memory.beforeRef, false, X);
+  if (!moved) {
+    OrvMsgPutErrorMessage(cornerFirst ? ORV_T("직선요소를 수정할 수 없습니다.(12)")
+                                      : ORV_T("직선요소를 수정할 수 없습니다.(22)"));
+    return false;
+  }
+
+  const SegmentId newSegment = OrvSgmCreateSegment(kSegmentFigure, 0);
+  const ElementId arc =
+      CreateReliefElement(newSegment, memory.shapeRecord, lineType2,
+                          cornerFirst ? ORV_T("요소를 작성할 수 없습니다.(13)") : ORV_T("요소를 작성할 수 없습니다.(23)"));
+  if (arc == -1) return false;
+  if (!JoinAndClose(OrvElmGetSegment(memory.beforeRef.elementId), newSegment, layer,
+                    JoinMessage(changedB, direction == kArcCounterClockwise, cornerFirst))) {
+    return false;
+  }
+
+  memory.shapeRef.elementId = arc;
+  if (state.paramCornerR > 0) memory.cornerId = EndCornerAtX(memory, state.paramCornerR);
+  return AnnotateAndMarkRelief(dimFrom, Along(dimFrom, a, side.n), side.offset);
+}

@@ -1,0 +1,28 @@
+#include "shapes/relief_bookkeeping.h"
+
+#include "annotate/shape_marking.h"
+#include "annotate/temporary_dimensions.h"
+#include "command/plugin_state.h"
+#include "host/orv_lib.h"
+
+void ForgetCreatedShape() {
+  ShapeMemory& memory = shapeMemory();
+  memory.shapeRef.elementId = -1;
+  memory.shape2Ref.elementId = -1;
+  memory.shape3Ref.elementId = -1;
+  memory.cornerId = -1;
+}
+
+bool AnnotateAndMarkRelief(Point2 dimFrom, Point2 dimTo, double offset) {
+  CommandState& state = commandState();
+  const ElementRef shape = shapeMemory().shapeRef;
+  const SegmentId dimSegment = OrvSgmCreateSegment(kSegmentDimension, 0);
+  if (dimSegment == -1) return false;
+  if (!CreateLengthDimension(dimFrom, dimTo, offset, &state.dimProtrudeId, shape.instanceId, shape.elementId,
+                             shape.instanceId, shape.elementId, dimSegment) ||
+      !CreateRadiusDimension(&state.dimWidthId) || !CreateCornerDimension(&state.dimCornerRId)) {
+    return false;
+  }
+  MarkShape(OrvElmGetSegment(shape.elementId));
+  return true;
+}

@@ -1,0 +1,77 @@
+// The value step's check of a typed number and its conversion.
+#include <string>
+#include <vector>
+
+#include "plugin/plugin_fixture.h"
+#include "plugin/relief_support.h"
+
+namespace {
+
+struct KeyinCase {
+  const char16_t* text;
+  bool accepted;
+  double value;  // the conversion, for accepted texts
+};
+
+// Signs only in the first place, points anywhere and any number of times, digits; the
+// conversion takes the longest leading number.
+const KeyinCase kKeyins[] = {
+    {u"-1.5", true, -1.5}, {u"+2", true, 2.0}, {u".5", true, 0.5}, {u"1.2.3", true, 1.2},
+    {u"", true, 0.0},      {u"007", true, 7.0}, {u"1-2", false, 0}, {u" 3", false, 0},
+    {u"1e3", false, 0},    {u"--1", false, 0}, {u"3 ", false, 0},  {u"２", false, 0},
+};
+
+TEST(KeyinCheckTest, AcceptsSignedDecimalsAndConvertsTheLeadingNumber) {
+  for (const KeyinCase& c : kKeyins) {
+    const OrvString text = c.text;
+    SCOPED_TRACE("\"" + platform::ToUtf8(text) + "\"");
+    EXPECT_EQ(IsNumberText(text.c_str()), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(platform::TextToDouble(text.c_str()), c.value);
+    }
+  }
+}
+
+class KeyinStepTest : public PluginTest {};
+
+// Through the value step: a refused text keeps the step open with its error line and changes
+// nothing; an accepted one goes to the value change with its converted value.
+TEST_F(KeyinStepTest, RefusedTextsKeepTheValueStepOpen) {
+  for (const KeyinCase& c : kKeyins) {
+    if (c.accepted) continue;
+    SCOPED_TRACE("\"" + platform::ToUtf8(OrvString(c.text)) + "\"");
+    sim::Reset();
+    ResetPluginState();
+    relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
+    relief::RetypeParameter(2, c.text);
+    EXPECT_TRUE(sim::IsRunning());
+    EXPECT_EQ(relief::Errors(), std::vector<std::string>{"숫자를 입력하셔야 합니다."});
+    EXPECT_EQ(commandState().paramWidth, 3.0);
+    EXPECT_NEAR(shapeMemory().shapeRecord.arc.radius, 3.0, 1e-9);
+    // The step takes the next key-in: 2.5 rebuilds the arc.
+    sim::KeyIn(u"2.5");
+    EXPECT_EQ(commandState().paramWidth, 2.5);
+    EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "수치변경하실 치수지시 :");
+    ExpectSound();
+    relief::ExpectPickedOutlineClosed();
+  }
+}
+
+TEST_F(KeyinStepTest, ConvertsAnAcceptedTextBeforeTheValueChangeJudgesIt) {
+  relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
+  relief::RetypeParameter(2, u"2.5.9");  // read as 2.5
+  ASSERT_TRUE(sim::IsRunning());
+  EXPECT_TRUE(relief::Errors().empty());
+  EXPECT_EQ(commandState().paramWidth, 2.5);
+  EXPECT_NEAR(shapeMemory().shapeRecord.arc.radius, 2.5, 1e-9);
+  ExpectSound();
+  relief::ExpectPickedOutlineClosed();
+
+  // The empty text is 0.0, which is no radius.
+  relief::RetypeParameter(2, u"");
+  EXPECT_TRUE(sim::IsRunning());
+  EXPECT_EQ(relief::Errors(), std::vector<std::string>{"구성하는 원호를 산출할 수 없습니다."});
+  EXPECT_EQ(commandState().paramWidth, 2.5);
+}
+
+}  // namespace
