@@ -1,0 +1,189 @@
+// Pattern C reshaped in place for a typed A or B, from ShapeMemory alone: end points of the
+// three lines move, for B also the end that the rest of the picked line shares with the notch,
+// and the two dimensions get their new measured points. Nothing is deleted or created, so
+// every element id, the marking's list and the dimension ids stay valid.
+//
+// Names: leg 1 runs F1 -> H1, the parallel line H1 -> H2, leg 2 H2 -> F2; d is the unit
+// direction H1 -> H2, m the unit direction F1 -> H1 and w = |H1 H2| the current width.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "annotate/shape_marking.h"
+#include "command/plugin_state.h"
+#include "geometry/navigation.h"
+#include "host/orv_lib.h"
+#include "shapes/outline_edit.h"
+#include "shapes/square_pattern.h"
+
+namespace {
+
+Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
+
+double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+Point2 UnitFrom(Point2 from, Point2 to) {
+  const double length = Distance(from, to);
+  return Point2{(to.x - from.x) / length, (to.y - from.y) / length};
+}
+
+// Angles in [0, 2*pi) that differ only across 0 are the same direction.
+bool SameDirection(double a, double b) {
+  const double difference = std::fabs(a - b);
+  return difference < kEpsilon || std::fabs(difference - 2 * Pi()) < kEpsilon;
+}
+
+double RecordDirection(const FigureRecord& record) { return DirectionAngle(RecordStart(record), RecordEnd(record)); }
+
+bool AmendLine(const ElementRef& line, const FigureRecord& record, const OrvChar* failureMessage) {
+  if (OrvFigAmendFigure(&line, &record) != -1) return true;
+  OrvMsgPutErrorMessage(failureMessage);
+  return false;
+}
+
+void PutPoint(uint8_t* record, size_t offset, Point2 point) {
+  std::memcpy(record + offset, &point.x, sizeof point.x);
+  std::memcpy(record + offset + sizeof point.x, &point.y, sizeof point.y);
+}
+
+// Moves the two measured points of a length dimension; the rest of its record goes back as read.
+bool MoveDimension(ElementId dimension, Point2 from, Point2 to, const OrvChar* failureMessage) {
+  alignas(8) uint8_t record[kDimensionBufferBytes] = {};
+  if (OrvDimGetDimension(dimension, record) == -1) {
+    OrvMsgPutErrorMessage(ORV_T("치수요소를 참조할 수 없습니다."));
+    return false;
+  }
+  PutPoint(record, offsetof(LengthDimRecord, p1), from);
+  PutPoint(record, offsetof(LengthDimRecord, p2), to);
+  if (OrvDimAmendDimension(dimension, record) == -1) {
+    OrvMsgPutErrorMessage(failureMessage);
+    return false;
+  }
+  return true;
+}
+
+bool MoveDimensionsAndMark(Point2 F1, Point2 H1, Point2 H2) {
+  const CommandState& state = commandState();
+  if (!MoveDimension(state.dimProtrudeId, F1, H1, ORV_T("치수요소를 수정할 수 없습니다.(01)")) ||
+      !MoveDimension(state.dimWidthId, H1, H2, ORV_T("치수요소를 수정할 수 없습니다.(02)"))) {
+    return false;
+  }
+  MarkShape(OrvElmGetSegment(shapeMemory().shapeRef.elementId));
+  return true;
+}
+
+// The parallel line keeps its length and direction and moves to the new depth.
+bool ChangeDepth(double depth) {
+  ShapeMemory& memory = shapeMemory();
+  const Point2 F1 = memory.shapeRecord.line.start;
+  const Point2 H1 = memory.shapeRecord.line.end;
+  const Point2 H2 = memory.shape2Record.line.end;
+  // A depth of 0 leaves zero-length legs, and a negative one folds the notch back over the
+  // outline while the dimension would still show a positive depth.
+  if (!(depth > 0.0)) {
+    OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(11)"));
+    return false;
+  }
+  const Point2 m = UnitFrom(F1, H1);
+  const Point2 d = UnitFrom(H1, H2);
+  const double w = Distance(H1, H2);
+  const Point2 newH1 = Along(F1, depth, m);
+  const Point2 newH2 = Along(newH1, w, d);
+
+  memory.shapeRecord.line.end = newH1;
+  memory.shape2Record.line.start = newH1;
+  memory.shape2Record.line.end = newH2;
+  memory.shape3Record.line.start = newH2;
+  if (!AmendLine(memory.shapeRef, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(11)")) ||
+      !AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(12)")) ||
+      !AmendLine(memory.shape3Ref, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(13)"))) {
+    return false;
+  }
+  return MoveDimensionsAndMark(F1, newH1, newH2);
+}
+
+// The leg at the corner vertex stays; the other leg moves along the picked line, and so does
+// the shared end of the rest of that line.
+bool ChangeWidth(double width) {
+  ShapeMemory& memory = shapeMemory();
+  const Point2 F1 = memory.shapeRecord.line.start;
+  const Point2 H1 = memory.shapeRecord.line.end;
+  const Point2 H2 = memory.shape2Record.line.end;
+  const Point2 F2 = memory.shape3Record.line.end;
+  const double along = DirectionAngle(H1, H2);
+  // The rest of the picked line runs on in the direction of the parallel line; the after
+  // element is asked first.
+  const bool cornerFirst = SameDirection(RecordDirection(memory.afterRecord), along);
+  if (!cornerFirst && !SameDirection(RecordDirection(memory.beforeRecord), along)) {
+    OrvMsgPutErrorMessage(ORV_T("각도방향을 확인할 수 없습니다."));
+    return false;
+  }
+  // The notch cannot grow past the far end of the rest of the picked line; reaching it within
+  // the tolerance would leave a zero-length rest.
+  const FigureRecord& rest = cornerFirst ? memory.afterRecord : memory.beforeRecord;
+  const double w = Distance(H1, H2);
+  if (width > Distance(RecordStart(rest), RecordEnd(rest)) + w - kEpsilon) {
+    OrvMsgPutErrorMessage(ORV_T("수정거리가 너무 큽니다."));
+    return false;
+  }
+  const Point2 d = UnitFrom(H1, H2);
+
+  if (cornerFirst) {
+    // A width of 0 leaves a zero-length parallel line, a negative one turns the notch back
+    // past the corner vertex.
+    if (!(width > 0.0)) {
+      OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(23)"));
+      return false;
+    }
+    const Point2 newH2 = Along(H1, width, d);
+    const Point2 newF2 = Along(F1, width, d);
+    memory.shape2Record.line.end = newH2;
+    memory.shape3Record.line.start = newH2;
+    memory.shape3Record.line.end = newF2;
+    SetRecordStart(&memory.afterRecord, newF2);
+    // afterRecord is the listing, trimmed at a corner element at the rest's far end; only the
+    // shared end point moves, so that the corner keeps the geometry it is derived from.
+    if (!AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(23)")) ||
+        !AmendLine(memory.shape3Ref, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(24)"))) {
+      return false;
+    }
+    if (!MoveElementEnd(memory.afterRef, true, newF2)) {
+      OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(25)"));
+      return false;
+    }
+    return MoveDimensionsAndMark(F1, H1, newH2);
+  }
+
+  if (!(width > 0.0)) {
+    OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(33)"));
+    return false;
+  }
+  const Point2 newF1 = Along(F2, -width, d);
+  const Point2 newH1 = Along(H2, -width, d);
+  SetRecordEnd(&memory.beforeRecord, newF1);
+  memory.shapeRecord.line.start = newF1;
+  memory.shapeRecord.line.end = newH1;
+  memory.shape2Record.line.start = newH1;
+  if (!AmendLine(memory.shapeRef, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(33)")) ||
+      !AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(34)"))) {
+    return false;
+  }
+  if (!MoveElementEnd(memory.beforeRef, false, newF1)) {
+    OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(35)"));
+    return false;
+  }
+  return MoveDimensionsAndMark(newF1, newH1, H2);
+}
+
+}  // namespace
+
+bool ChangeSquareValue(double value) {
+  switch (commandState().pickedParam) {
+    case 1:
+      return ChangeDepth(value);
+    case 2:
+      return ChangeWidth(value);
+    default:
+      return false;  // the notch has no C
+  }
+}

@@ -1,0 +1,265 @@
+// Retyping A or B of a square notch. The notch of A = 2, B = 3 at (0, 0) on the bottom line
+// (0, 0) -> (10, 0) runs (0, 0) -> (0, -2) -> (3, -2) -> (3, 0): a new A moves the parallel
+// line to y = -A, a new B moves the second leg to x = B and the rest of the line starts there.
+// At the line's end the notch is (7, 0) -> (7, -2) -> (10, -2) -> (10, 0) and a new B moves the
+// first leg to x = 10 - B. The rest of the line is 7 long, so B must stay below 7 + 3 = 10.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "annotate/shape_marking.h"
+#include "plugin/plugin_fixture.h"
+#include "plugin/relief_support.h"
+#include "shapes/square_pattern.h"
+
+namespace {
+
+using relief::Line;
+
+class SquareValueChangeTest : public PluginTest {};
+
+void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
+}
+
+// The notch of A = 2, B = 3 built on the bottom line as the command's first step builds it.
+void BuildSquare(bool overcut, Point2 pick, SegmentId outline) {
+  CommandState& state = commandState();
+  state.patternNo = overcut ? 3 : 7;
+  state.paramProtrude = 2.0;
+  state.paramWidth = 3.0;
+  state.paramCornerR = 0.0;
+  const ElementId line = relief::ChainOf(outline)[0];
+  ASSERT_TRUE(overcut ? CreateSquareOvercut(pick, line, outline, 1) : CreateSquareUndercut(pick, line, outline, 1));
+}
+
+// The value step after a pick of dimension A (1) or B (2): the change, and on success the new
+// value kept in the command state.
+bool Retype(int parameter, double value) {
+  CommandState& state = commandState();
+  state.pickedParam = parameter;
+  state.pickedDim = ElementRef{1, parameter == 1 ? state.dimProtrudeId : state.dimWidthId};
+  if (!ChangeSquareValue(value)) return false;
+  (parameter == 1 ? state.paramProtrude : state.paramWidth) = value;
+  return true;
+}
+
+double ShownValue(ElementId dimension) {
+  const sim::Element* e = relief::Annotation(dimension);
+  return e ? sim::AnnotationValue(*e) : -1.0;
+}
+
+// The record of an element as the host holds it.
+FigureRecord OwnRecord(ElementRef element) {
+  FigureRecord own{};
+  sim::QuietCalls quiet;
+  OrvFigGetFigure(&element, &own);
+  return own;
+}
+
+// What a value change must leave behind: the outline, the same element and dimension ids, the
+// dimensions on the new points showing the new values, and a shape memory that describes the
+// drawing as it now stands.
+struct Snapshot {
+  std::vector<ElementId> chain;
+  ElementId dimA, dimB;
+  std::string marking;
+};
+
+Snapshot Take(SegmentId outline) {
+  AttributeValue listed{};
+  OrvSgmGetAttribute(outline, attrShapeElements, &listed);
+  return Snapshot{relief::ChainOf(outline), commandState().dimProtrudeId, commandState().dimWidthId,
+                  platform::ToUtf8(listed.text)};
+}
+
+void ExpectReshaped(SegmentId outline, const Snapshot& before, Point2 F1, Point2 H1, Point2 H2, Point2 F2,
+                    const std::vector<FigureRecord>& rest) {
+  std::vector<FigureRecord> expected = {Line(F1, H1), Line(H1, H2), Line(H2, F2)};
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  relief::ExpectOutline(outline, expected);
+  const Snapshot after = Take(outline);
+  EXPECT_EQ(after.chain, before.chain) << "the elements were replaced";
+  EXPECT_EQ(after.dimA, before.dimA);
+  EXPECT_EQ(after.dimB, before.dimB);
+  EXPECT_EQ(after.marking, before.marking);
+
+  const LengthDimRecord dimA = relief::LengthDimension(after.dimA);
+  const LengthDimRecord dimB = relief::LengthDimension(after.dimB);
+  ExpectPoint({dimA.p1.x, dimA.p1.y}, F1, "dimension A first point");
+  ExpectPoint({dimA.p2.x, dimA.p2.y}, H1, "dimension A second point");
+  ExpectPoint({dimB.p1.x, dimB.p1.y}, H1, "dimension B first point");
+  ExpectPoint({dimB.p2.x, dimB.p2.y}, H2, "dimension B second point");
+  EXPECT_NEAR(ShownValue(after.dimA), commandState().paramProtrude, 1e-6);
+  EXPECT_NEAR(ShownValue(after.dimB), commandState().paramWidth, 1e-6);
+
+  const ShapeMemory& memory = shapeMemory();
+  EXPECT_TRUE(relief::SameRecord(memory.shapeRecord, OwnRecord(memory.shapeRef)));
+  EXPECT_TRUE(relief::SameRecord(memory.shape2Record, OwnRecord(memory.shape2Ref)));
+  EXPECT_TRUE(relief::SameRecord(memory.shape3Record, OwnRecord(memory.shape3Ref)));
+  ExpectPoint(memory.beforeRecord.line.end, F1, "before element ends at F1");
+  ExpectPoint(memory.afterRecord.line.start, F2, "after element starts at F2");
+}
+
+TEST_F(SquareValueChangeTest, ReshapesTheNotchInPlaceForANewAOrB) {
+  struct Change {
+    const char* name;
+    bool overcut;
+    Point2 pick;
+    int parameter;
+    double value;
+    Point2 F1, H1, H2, F2;
+    std::vector<FigureRecord> rest;
+  };
+  const FigureRecord right = Line({10, 0}, {10, 6});
+  const FigureRecord top = Line({10, 6}, {0, 6});
+  const FigureRecord left = Line({0, 6}, {0, 0});
+  const std::vector<Change> cases = {
+      {"A to 5 at the start", true, {1, 0.1}, 1, 5.0, {0, 0}, {0, -5}, {3, -5}, {3, 0},
+       {Line({3, 0}, {10, 0}), right, top, left}},
+      {"A to 0.5 at the end", true, {9, 0.1}, 1, 0.5, {7, 0}, {7, -0.5}, {10, -0.5}, {10, 0},
+       {right, top, left, Line({0, 0}, {7, 0})}},
+      {"B to 4 at the start: the rest of the line starts at (4, 0)", true, {1, 0.1}, 2, 4.0, {0, 0}, {0, -2}, {4, -2},
+       {4, 0}, {Line({4, 0}, {10, 0}), right, top, left}},
+      {"B to 9.9 at the start, just below the limit 10", true, {1, 0.1}, 2, 9.9, {0, 0}, {0, -2}, {9.9, -2},
+       {9.9, 0}, {Line({9.9, 0}, {10, 0}), right, top, left}},
+      {"B to 1 at the start: the rest of the line grows", true, {1, 0.1}, 2, 1.0, {0, 0}, {0, -2}, {1, -2}, {1, 0},
+       {Line({1, 0}, {10, 0}), right, top, left}},
+      {"B to 4 at the end: the rest of the line ends at (6, 0)", true, {9, 0.1}, 2, 4.0, {6, 0}, {6, -2}, {10, -2},
+       {10, 0}, {right, top, left, Line({0, 0}, {6, 0})}},
+      {"B to 4 at the start, undercut", false, {1, 0.1}, 2, 4.0, {0, 0}, {0, 2}, {4, 2}, {4, 0},
+       {Line({4, 0}, {10, 0}), right, top, left}},
+      {"A to 1 at the end, undercut", false, {9, 0.1}, 1, 1.0, {7, 0}, {7, 1}, {10, 1}, {10, 0},
+       {right, top, left, Line({0, 0}, {7, 0})}},
+  };
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    ResetPluginState();
+    const SegmentId outline = relief::AddRectangle();
+    BuildSquare(c.overcut, c.pick, outline);
+    const Snapshot before = Take(outline);
+    ASSERT_TRUE(Retype(c.parameter, c.value));
+    EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
+    ExpectSound();
+    ExpectReshaped(outline, before, c.F1, c.H1, c.H2, c.F2, c.rest);
+  }
+}
+
+// Changes one after the other work from what the previous one left: A = 5, then B = 4, then
+// A = 1 gives (0, 0) -> (0, -1) -> (4, -1) -> (4, 0).
+TEST_F(SquareValueChangeTest, ChangesBuildOnEachOther) {
+  const SegmentId outline = relief::AddRectangle();
+  BuildSquare(true, {1, 0.1}, outline);
+  const Snapshot before = Take(outline);
+  ASSERT_TRUE(Retype(1, 5.0));
+  ExpectSound();
+  ASSERT_TRUE(Retype(2, 4.0));
+  ExpectSound();
+  ASSERT_TRUE(Retype(1, 1.0));
+  ExpectSound();
+  ExpectReshaped(outline, before, {0, 0}, {0, -1}, {4, -1}, {4, 0},
+                 {Line({4, 0}, {10, 0}), Line({10, 0}, {10, 6}), Line({10, 6}, {0, 6}), Line({0, 6}, {0, 0})});
+}
+
+// Rounded corners of radius 1 everywhere: the rest of the bottom line ends at the tangent point
+// (9, 0) of the corner at (10, 0) (or starts at (1, 0) of the corner at (0, 0)). Moving only
+// the shared end keeps that far corner whole; its limit is the listed rest plus the width.
+TEST_F(SquareValueChangeTest, KeepsTheFarCornerOfARoundedOutline) {
+  struct Change {
+    const char* name;
+    Point2 pick;
+    int parameter;
+    double value;
+    Point2 F1, H1, H2, F2;
+  };
+  const std::vector<Change> cases = {
+      // Built at (1, 0): (1, 0) -> (1, -2) -> (4, -2) -> (4, 0), rest (4, 0) -> (9, 0).
+      {"B to 4 at the start", {2, 0.1}, 2, 4.0, {1, 0}, {1, -2}, {5, -2}, {5, 0}},
+      {"B to 7.9 at the start, below the limit 5 + 3", {2, 0.1}, 2, 7.9, {1, 0}, {1, -2}, {8.9, -2}, {8.9, 0}},
+      {"A to 5 at the start", {2, 0.1}, 1, 5.0, {1, 0}, {1, -5}, {4, -5}, {4, 0}},
+      // Built at (9, 0): (6, 0) -> (6, -2) -> (9, -2) -> (9, 0), rest (1, 0) -> (6, 0).
+      {"B to 4 at the end", {8, 0.1}, 2, 4.0, {5, 0}, {5, -2}, {9, -2}, {9, 0}},
+  };
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    ResetPluginState();
+    const SegmentId outline = relief::AddRectangle();
+    relief::AddCornersEverywhere(outline, 0, 1.0);
+    std::vector<FigureRecord> corners;
+    for (const FigureRecord& r : relief::ListingOf(outline)) {
+      if (r.kind == kKindRoundCorner) corners.push_back(r);
+    }
+    ASSERT_EQ(corners.size(), 4u);
+    BuildSquare(true, c.pick, outline);
+    ASSERT_TRUE(Retype(c.parameter, c.value));
+    ExpectSound();
+
+    const std::vector<FigureRecord> listing = relief::ListingOf(outline);
+    auto has = [&](const FigureRecord& wanted) {
+      return std::any_of(listing.begin(), listing.end(), [&](const FigureRecord& r) { return relief::SameRecord(r, wanted); });
+    };
+    EXPECT_EQ(listing.size(), 11u) << relief::Text(listing);
+    EXPECT_TRUE(has(Line(c.F1, c.H1)) && has(Line(c.H1, c.H2)) && has(Line(c.H2, c.F2))) << relief::Text(listing);
+    // The corner at the notch's vertex became a plain arc; the three others are untouched.
+    int kept = 0;
+    for (const FigureRecord& corner : corners) kept += has(corner);
+    EXPECT_EQ(kept, 3) << relief::Text(listing);
+    const bool atStart = c.pick.x < 5;
+    EXPECT_TRUE(atStart ? has(Line(c.F2, {9, 0})) : has(Line({1, 0}, c.F1))) << relief::Text(listing);
+  }
+}
+
+// Refusals: the message, nothing in the drawing moved and the dimensions still show the old
+// values.
+TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
+  struct Refusal {
+    const char* name;
+    Point2 pick;
+    int parameter;
+    double value;
+    const char* message;  // nullptr: no message
+  };
+  const std::vector<Refusal> cases = {
+      {"B of 10 at the start reaches the far end", {1, 0.1}, 2, 10.0, "수정거리가 너무 큽니다."},
+      {"B of 10 at the end reaches the far end", {9, 0.1}, 2, 10.0, "수정거리가 너무 큽니다."},
+      {"B of 12", {1, 0.1}, 2, 12.0, "수정거리가 너무 큽니다."},
+      // Zero-length lines, or a notch folded back over the outline.
+      {"A of zero", {1, 0.1}, 1, 0.0, "직선요소를 수정할 수 없습니다.(11)"},
+      {"A negative", {9, 0.1}, 1, -2.0, "직선요소를 수정할 수 없습니다.(11)"},
+      {"B of zero at the start", {1, 0.1}, 2, 0.0, "직선요소를 수정할 수 없습니다.(23)"},
+      {"B negative at the end", {9, 0.1}, 2, -1.0, "직선요소를 수정할 수 없습니다.(33)"},
+      {"C: the notch has no end corner", {1, 0.1}, 3, 1.0, nullptr},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    ResetPluginState();
+    const SegmentId outline = relief::AddRectangle();
+    BuildSquare(true, c.pick, outline);
+    const std::vector<FigureRecord> before = relief::ListingOf(outline);
+    const ShapeMemory remembered = shapeMemory();
+    EXPECT_FALSE(Retype(c.parameter, c.value));
+    EXPECT_EQ(relief::Errors(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    relief::ExpectOutline(outline, before);
+    EXPECT_TRUE(relief::SameRecord(shapeMemory().shape2Record, remembered.shape2Record));
+    EXPECT_NEAR(ShownValue(commandState().dimProtrudeId), 2.0, 1e-6);
+    EXPECT_NEAR(ShownValue(commandState().dimWidthId), 3.0, 1e-6);
+  }
+}
+
+// When neither neighbour runs along the parallel line (the outline was changed behind the
+// plug-in's back), the rest of the picked line cannot be told and nothing is touched.
+TEST_F(SquareValueChangeTest, RefusesAWidthWhenNoNeighbourRunsAlongTheNotch) {
+  const SegmentId outline = relief::AddRectangle();
+  BuildSquare(true, {1, 0.1}, outline);
+  const std::vector<FigureRecord> before = relief::ListingOf(outline);
+  shapeMemory().afterRecord = Line({3, 0}, {3, 5});
+  EXPECT_FALSE(Retype(2, 4.0));
+  EXPECT_EQ(relief::Errors(), std::vector<std::string>{"각도방향을 확인할 수 없습니다."});
+  relief::ExpectOutline(outline, before);
+}
+
+}  // namespace
