@@ -1,0 +1,135 @@
+#include "shapes/angle_candidates.h"
+
+#include <cmath>
+
+#include "geometry/navigation.h"
+#include "host/orv_lib.h"
+
+namespace {
+
+// The element before or after one of the chain, the chain's far end standing in at its ends.
+bool NeighbourOf(ElementId element, SegmentId segment, bool previous, ElementId* neighbour) {
+  ElementId id = previous ? OrvElmGetPrevElementId(element) : OrvElmGetNextElementId(element);
+  if (id == -1) id = previous ? OrvSgmGetTailElementId(segment) : OrvSgmGetHeadElementId(segment);
+  if (id == -1) return false;
+  *neighbour = id;
+  return true;
+}
+
+bool ReadOwn(int32_t instanceId, ElementId element, FigureRecord* record) {
+  const ElementRef ref{instanceId, element};
+  return OrvFigGetFigure(&ref, record) != -1;
+}
+
+FigureRecord LineThrough(Point2 point, double angle) {
+  FigureRecord line{};
+  line.kind = kKindLine;
+  line.line.start = point;
+  line.line.end = Point2{point.x + std::cos(angle), point.y + std::sin(angle)};
+  return line;
+}
+
+// Both lines unbounded; exactly one crossing counts.
+bool Crossing(const FigureRecord& a, const FigureRecord& b, Point2* at) {
+  IntersectionEntry entries[2] = {};
+  if (OrvAriItsLinLin(0, &a, &b, entries) != 1) return false;
+  *at = Point2{entries[0].x, entries[0].y};
+  return true;
+}
+
+}  // namespace
+
+bool ReadAngleCorner(const PickRecord& pick, const AngleReadMessages& messages, const OrvChar* notALine,
+                     AngleCorner* corner) {
+  AngleCorner& c = *corner;
+  c = AngleCorner{};
+  c.instanceId = pick.instanceId;
+  c.pick = ElementRef{pick.instanceId, pick.elementId};
+
+  c.segment = OrvElmGetSegment(pick.elementId);
+  if (!ReadOwn(c.instanceId, pick.elementId, &c.line) || c.segment == -1 || OrvSgmGetElementCount(c.segment) < 2 ||
+      !NeighbourOf(pick.elementId, c.segment, true, &c.beforeId) || !ReadOwn(c.instanceId, c.beforeId, &c.before) ||
+      !NeighbourOf(pick.elementId, c.segment, false, &c.afterId) || !ReadOwn(c.instanceId, c.afterId, &c.after)) {
+    OrvMsgPutErrorMessage(messages.elements);
+    return false;
+  }
+  if (c.line.kind != kKindLine) {
+    OrvMsgPutErrorMessage(notALine);
+    return false;
+  }
+  if (!GetThisFigureRecord(c.pick, &c.lineListed) || !GetPrevFigureRecord(c.pick, &c.beforeListed) ||
+      !GetNextFigureRecord(c.pick, &c.afterListed)) {
+    OrvMsgPutErrorMessage(messages.listed);
+    return false;
+  }
+  if (!NeighbourOf(c.beforeId, c.segment, true, &c.beforeBeforeId) ||
+      !ReadOwn(c.instanceId, c.beforeBeforeId, &c.beforeBefore) ||
+      !NeighbourOf(c.afterId, c.segment, false, &c.afterAfterId) ||
+      !ReadOwn(c.instanceId, c.afterAfterId, &c.afterAfter)) {
+    OrvMsgPutErrorMessage(messages.beyond);
+    return false;
+  }
+  if (!GetPrevFigureRecord(ElementRef{c.instanceId, c.beforeId}, &c.beforeBeforeListed) ||
+      !GetNextFigureRecord(ElementRef{c.instanceId, c.afterId}, &c.afterAfterListed)) {
+    OrvMsgPutErrorMessage(messages.beyondListed);
+    return false;
+  }
+
+  c.S = c.line.line.start;
+  c.E = c.line.line.end;
+  const Point2 p0 = pick.point;
+  const double dS = OrvAriLen2Pnts(&c.S, &p0);
+  const double dE = OrvAriLen2Pnts(&c.E, &p0);
+  c.movingStart = dE > dS;
+  c.M = c.movingStart ? c.S : c.E;
+  c.V = c.movingStart ? c.E : c.S;
+  return true;
+}
+
+ElementId MovingNeighbourId(const AngleCorner& c) { return c.movingStart ? c.beforeId : c.afterId; }
+const FigureRecord& MovingNeighbour(const AngleCorner& c) { return c.movingStart ? c.before : c.after; }
+ElementId BeyondMovingId(const AngleCorner& c) { return c.movingStart ? c.beforeBeforeId : c.afterAfterId; }
+const FigureRecord& BeyondMoving(const AngleCorner& c) { return c.movingStart ? c.beforeBefore : c.afterAfter; }
+ElementId PivotNeighbourId(const AngleCorner& c) { return c.movingStart ? c.afterId : c.beforeId; }
+const FigureRecord& PivotNeighbour(const AngleCorner& c) { return c.movingStart ? c.after : c.before; }
+ElementId BeyondPivotId(const AngleCorner& c) { return c.movingStart ? c.afterAfterId : c.beforeBeforeId; }
+
+bool HasTangentPivot(const AngleCorner& c) {
+  const int32_t kind = PivotNeighbour(c).kind;
+  return kind == kKindArc || kind == kKindRoundCorner;
+}
+
+CandidateFailure ComputeAngleCandidate(const AngleCorner& c, double tiltDegrees, AngleCandidate* candidate) {
+  AngleCandidate& out = *candidate;
+  out = AngleCandidate{};
+  const double angle = DirectionAngle(c.V, c.M) + tiltDegrees * Pi() / 180.0;
+
+  out.pivot = c.V;
+  if (HasTangentPivot(c)) {
+    // The arc as the listing shows it. Of the two points where a line of this direction touches
+    // its circle, the one nearer the arc's middle.
+    const FigureRecord& arc = c.movingStart ? c.afterListed : c.beforeListed;
+    const Point2 middle = ArcMidPoint(arc);
+    if (OrvAriTanLinAngArc(angle * 180.0 / Pi(), &arc, &middle, &out.pivot) == -1) return CandidateFailure::NoTangent;
+  }
+
+  const FigureRecord tilted = LineThrough(out.pivot, angle);
+  const FigureRecord& moving = MovingNeighbour(c);
+  if (moving.kind == kKindLine) {
+    if (!Crossing(tilted, moving, &out.far)) return CandidateFailure::NeighbourMisses;
+  } else {
+    // Past a corner element or an arc at M the line meets the side beyond it. On a short
+    // outline that element can be the picked line or the pivot neighbour itself: no side there.
+    const ElementId beyondId = BeyondMovingId(c);
+    const FigureRecord& beyond = BeyondMoving(c);
+    if (beyond.kind != kKindLine || beyondId == c.pick.elementId || beyondId == PivotNeighbourId(c)) {
+      return CandidateFailure::NoLine;
+    }
+    if (!Crossing(tilted, beyond, &out.far)) return CandidateFailure::BeyondMisses;
+  }
+
+  out.line.kind = kKindLine;
+  out.line.line.start = c.movingStart ? out.far : out.pivot;
+  out.line.line.end = c.movingStart ? out.pivot : out.far;
+  return CandidateFailure::None;
+}

@@ -1,0 +1,19 @@
+// Pattern 9, the angle undercut: the picked line of a closed outline turns about its far end by
+// undercutAngle and runs on until it meets the neighbouring side again, so that the corner
+// nearest the pick moves along that side. Both possible tilts are shown as temporary lines
+// first; the user points at the side the tilted line is to lie on.
+#pragma once
+
+#include "host/orv_types.h"
+
+// Draws the two candidate lines for lastPick and undercutAngle, after removing the ones on
+// screen. False, with the message printed, when the drawing offers no such lines.
+bool PreviewAngleUndercut();
+
+// Rebuilds the outline with the candidate nearer to the direction point and marks it. Failures
+// to read the drawing or of the host's edits print their message; geometric ones (already
+// reported by the preview) are silent. A failure part-way leaves the drawing as far as it got.
+bool FinishAngleUndercut(Point2 directionPoint);
+
+// Deletes the preview lines on screen and forgets them.
+void DeleteAnglePreview();
