@@ -5,12 +5,18 @@
 #include <iterator>
 
 #include "shapes/arc_pattern.h"
+#include "shapes/corner_pattern.h"
+#include "shapes/square_pattern.h"
 
 namespace {
 
 constexpr ReliefPattern kReliefPatterns[] = {
     {1, CreateArcOvercut, ChangeArcValue},
+    {2, CreateCornerOvercut, ChangeCornerValue},
+    {3, CreateSquareOvercut, ChangeSquareValue},
     {5, CreateArcUndercut, ChangeArcValue},
+    {6, CreateCornerUndercut, ChangeCornerValue},
+    {7, CreateSquareUndercut, ChangeSquareValue},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
+#include "shapes/angle_undercut.h"
 
 extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* /*arg1*/, void* /*arg2*/, void* /*arg3*/, void* arg4) {
   // The fourth argument is the host's; it goes back to the host unchanged.
@@ -21,5 +22,8 @@ int32_t ORVAPI CommandEnd(void) {
     if (*id != 0) OrvElmDeleteElement(*id);
     *id = 0;
   }
+  // Preview lines are the run's too: removed while their ids are still the run's own, so that
+  // a later preview never deletes a segment by an id the host may have handed out again.
+  DeleteAnglePreview();
   return 0;
 }

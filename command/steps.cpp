@@ -7,6 +7,8 @@
 //   first  pick, figure not closed       error line                              end (0)
 //   first  pick, relief built            dimensions A, B, C shown                change (2)
 //   first  pick, build failed            the builder's message                   end (0)
+//   first  pick, pattern 9, preview shown the two candidate lines                  angle (2)
+//   first  pick, pattern 9, preview failed its message                             end (0)
 //   first  pick, no relief pattern       message box                             end (0)
 //   change end button                    -                                       end (0)
 //   change other event without a pick    -                                       stay (3)
@@ -32,13 +34,16 @@
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
 #include "platform/text.h"
+#include "command/angle_step.h"
 #include "settings/settings_store.h"
+#include "shapes/angle_undercut.h"
 
 namespace {
 
 constexpr int32_t kEndRun = 0;
 constexpr int32_t kNextStep = 2;
 constexpr int32_t kStay = 3;
+constexpr int32_t kAngleUndercutPattern = 9;
 
 constexpr int32_t kMaskPick = 0x1000;
 constexpr int32_t kMaskKeyin = 0x1000000;
@@ -162,6 +167,12 @@ int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* /*reserved*/) {
   }
   // The end of the previous run has already deleted the dimensions these ids named.
   ForgetDimensionIds();
+  // The angle undercut has no dimensions: its preview leads to the angle step.
+  if (commandState().patternNo == kAngleUndercutPattern) {
+    if (!PreviewAngleUndercut()) return kEndRun;
+    OrvCtlSetReadyFunc(AngleReady, "");
+    return kNextStep;
+  }
   return BuildAtLastPick();
 }
 

@@ -12,6 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
 #include <limits>
 #include <set>
 #include <string>
@@ -472,18 +479,14 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-// One argument for the system shell, quoted so that it stays one word.
-bool Quote(const std::string& word, std::string* out) {
 #if defined(_WIN32)
+// One argument for cmd.exe, quoted so that it stays one word; a quote inside is refused.
+bool Quote(const std::string& word, std::string* out) {
   if (word.find('"') != std::string::npos) return false;
   *out = "\"" + word + "\"";
-#else
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  *out = quoted + "'";
-#endif
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -493,16 +496,28 @@ bool ConvertSvgToPng(const std::string& svgPath, const std::string& pngPath, std
     if (reason) *reason = "rsvg-convert is not on PATH (Debian package librsvg2-bin)";
     return false;
   }
+#if defined(_WIN32)
   std::string toolArg, pngArg, svgArg;
   if (!Quote(tool, &toolArg) || !Quote(pngPath, &pngArg) || !Quote(svgPath, &svgArg)) {
     if (reason) *reason = "a file name holds a character the shell cannot be given";
     return false;
   }
-  std::string command = toolArg + " -o " + pngArg + " " + svgArg;
-#if defined(_WIN32)
-  command = "\"" + command + "\"";  // cmd.exe drops the outer pair of quotes
-#endif
+  // cmd.exe drops the outer pair of quotes.
+  const std::string command = "\"" + toolArg + " -o " + pngArg + " " + svgArg + "\"";
   const int status = std::system(command.c_str());
+#else
+  // No shell between us and the tool: file names reach it as they are, whatever they hold.
+  std::vector<std::string> words = {tool, "-o", pngPath, "--", svgPath};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
+    int waited = 0;
+    if (waitpid(pid, &waited, 0) == pid && WIFEXITED(waited)) status = WEXITSTATUS(waited);
+  }
+#endif
   std::error_code ec;
   if (status != 0 || !std::filesystem::is_regular_file(pngPath, ec)) {
     if (reason) *reason = "rsvg-convert failed on " + svgPath;

@@ -143,8 +143,8 @@ TEST_F(CommandFlowTest, APickOnAnOpenFigureEndsTheRunInTheFirstAndTheChangeStep)
 
 // A pattern number without a relief builds nothing: a message box, and the run ends.
 TEST_F(CommandFlowTest, RefusesPatternNumbersWithoutARelief) {
-  // 4 and 8 are the dialog's separator rows; 2, 3, 6, 7 and 9 until their builders join.
-  for (const int pattern : {0, 4, 8, 10, -1, 2, 3, 6, 7, 9}) {
+  // 4 and 8 are the dialog's separator rows.
+  for (const int pattern : {0, 4, 8, 10, -1}) {
     SCOPED_TRACE("pattern " + std::to_string(pattern));
     sim::Reset();
     ResetPluginState();
