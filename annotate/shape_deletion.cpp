@@ -1,0 +1,234 @@
+#include "annotate/shape_deletion.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "annotate/shape_marking.h"
+#include "command/plugin_state.h"
+#include "geometry/navigation.h"
+#include "geometry/shape_removal.h"
+#include "host/orv_lib.h"
+
+namespace {
+
+constexpr int32_t kDeletePickMask = 0x800;
+
+void PutError(const OrvChar* text) { OrvMsgPutErrorMessage(text); }
+
+bool IsCorner(int32_t kind) { return kind == kKindRoundCorner || kind == kKindChamfer; }
+
+Point2 EndOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.end : r.arc.end; }
+Point2 StartOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.start : r.arc.start; }
+
+// The point lies on the line's own (unbounded) line.
+bool OnLineOf(const FigureRecord& line, Point2 p) {
+  const double dx = line.line.end.x - line.line.start.x;
+  const double dy = line.line.end.y - line.line.start.y;
+  const double length = std::hypot(dx, dy);
+  if (length < kEpsilon) return false;
+  return std::fabs((p.x - line.line.start.x) * dy - (p.y - line.line.start.y) * dx) / length < kEpsilon;
+}
+
+const OrvChar* ModifyMessage(int32_t kind) {
+  return kind == kKindLine ? ORV_T("직선요소를 수정할 수 없습니다.") : ORV_T("원호요소를 수정할 수 없습니다.");
+}
+
+bool ReadOwn(int32_t instanceId, ElementId id, FigureRecord* record) {
+  const ElementRef ref{instanceId, id};
+  return OrvFigGetFigure(&ref, record) != -1;
+}
+
+struct Side {
+  ElementId id = -1;  // the element next to the tilted line
+  FigureRecord own{};
+  FigureRecord listed{};  // as the segment listing shows it
+  ElementId beyond = -1;  // the element on its far side
+  FigureRecord beyondOwn{};
+  FigureRecord beyondListed{};
+};
+
+struct Change {
+  ElementId id;
+  FigureRecord record;
+  const OrvChar* message;
+};
+
+// What has to change on one side of the tilted line so that it can run to `point` again.
+// A line or arc neighbour is pulled back to the point. A corner element stays, but it is
+// computed from the elements on both its sides, which must meet at its vertex: the element
+// beyond it is pulled back to the point too, unless it already ends there, and only along its
+// own line or circle (where the undercut moved it), so that it is restored, not reshaped.
+// False: the side cannot be restored soundly; `silent` when the neighbour is of a kind the
+// restore does not handle at all.
+bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>* changes, bool* silent) {
+  const int32_t kind = side.own.kind;
+  if (kind == kKindLine || kind == kKindArc) {
+    const auto moved = MoveElementEnd(side.own, side.listed, moveEnd, point);
+    if (!moved) return false;
+    changes->push_back({side.id, *moved, ModifyMessage(kind)});
+    return true;
+  }
+  if (!IsCorner(kind)) {
+    *silent = true;
+    return false;
+  }
+  const FigureRecord& beyond = side.beyondOwn;
+  const Point2 vertex = moveEnd ? EndOf(beyond) : StartOf(beyond);
+  if (SamePoint(vertex, point)) return true;
+  if (beyond.kind != kKindLine && beyond.kind != kKindArc) return false;
+  if (beyond.kind == kKindLine && !OnLineOf(beyond, point)) return false;
+  const auto moved = MoveElementEnd(beyond, side.beyondListed, moveEnd, point);
+  if (!moved) return false;
+  changes->push_back({side.beyond, *moved, ModifyMessage(beyond.kind)});
+  return true;
+}
+
+}  // namespace
+
+int32_t ORVAPI DeletePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
+  OrvEvtSetEventMask(kDeletePickMask);
+  OrvEvtSetCompareFunction(IsMarkedShapeElement);
+  OrvMsgPutMessage(ORV_T("삭제형상(오버컷ㆍ언더컷형상) 지시 :"));
+  OrvCtlSetExecuteFunc(DeleteMarkedShape, "");
+  return 0;
+}
+
+int32_t ORVAPI DeleteMarkedShape(int32_t type, void* event, void* /*reserved*/) {
+  Point2 point{};
+  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? 0 : 3;
+
+  PickRecord& pick = commandState().lastPick;
+  pick.elementId = OrvEvtGetElementId(type, event);
+  pick.segmentId = OrvEvtGetSegmentId(type, event);
+  pick.instanceId = OrvEvtGetInstanceId(type, event);
+  const SegmentId segment = pick.segmentId;
+  const SegmentRef picked{pick.instanceId, segment};
+
+  AttributeValue value{};
+  if (OrvSgmGetAttribute(segment, attrShapeElements, &value) != -1) {
+    // Sized to the text: a drawing written by something else may list any number of ids.
+    std::vector<ElementId> ids;
+    ParseElementList(value, &ids);
+    ElementId prev = -1;
+    ElementId next = -1;
+    if (!FindShapeNeighbours(picked, ids, &prev, &next)) return 3;
+    if (RemoveShapeAndRejoin(picked, ids, prev, next)) {
+      OrvSgmDeleteAllAttribute(segment);
+      return 3;
+    }
+    PutError(ORV_T("요소삭제를 진행할 수 없습니다.(1)"));
+    return 0;
+  }
+
+  // The angle undercut's record: the tilted line and the line it replaced.
+  AttributeValue newLine{};
+  AttributeValue reals[5]{};
+  bool complete = OrvSgmGetAttribute(segment, attrUndercutElement, &newLine) != -1;
+  const int32_t realIds[5] = {attrUndercutAngle, attrUndercutStartX, attrUndercutStartY, attrUndercutEndX,
+                              attrUndercutEndY};
+  for (int i = 0; complete && i < 5; ++i) complete = OrvSgmGetAttribute(segment, realIds[i], &reals[i]) != -1;
+  if (!complete) {
+    PutError(ORV_T("AppData정보를 확인할 수 없습니다."));
+    return 0;
+  }
+  const Point2 replacedStart{reals[1].real, reals[2].real};
+  const Point2 replacedEnd{reals[3].real, reals[4].real};
+  if (RestoreAngleUndercut(newLine.integer, replacedStart, replacedEnd)) {
+    OrvSgmDeleteAllAttribute(segment);
+    return 3;
+  }
+  PutError(ORV_T("요소삭제를 진행할 수 없습니다.(2)"));
+  return 0;
+}
+
+bool RestoreAngleUndercut(ElementId newLine, Point2 replacedStart, Point2 replacedEnd) {
+  const PickRecord& pick = commandState().lastPick;
+  const int32_t instanceId = pick.instanceId;
+
+  // The tilted line, which must still be a line of the picked outline, and its neighbours
+  // (across the seam of a closed outline).
+  FigureRecord line{};
+  Side prev;
+  Side next;
+  const SegmentId segment = OrvElmGetSegment(newLine);
+  if (segment == -1 || segment != pick.segmentId || !ReadOwn(instanceId, newLine, &line) || line.kind != kKindLine ||
+      !PrevElementWrapped(newLine, segment, &prev.id) || !ReadOwn(instanceId, prev.id, &prev.own) ||
+      !NextElementWrapped(newLine, segment, &next.id) || !ReadOwn(instanceId, next.id, &next.own)) {
+    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(1)"));
+    return false;
+  }
+  const ElementRef lineRef{instanceId, newLine};
+  FigureRecord lineListed{};
+  if (!GetThisFigureRecord(lineRef, &lineListed) || !GetPrevFigureRecord(lineRef, &prev.listed) ||
+      !GetNextFigureRecord(lineRef, &next.listed)) {
+    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(2)"));
+    return false;
+  }
+  if (!PrevElementWrapped(prev.id, segment, &prev.beyond) || !ReadOwn(instanceId, prev.beyond, &prev.beyondOwn) ||
+      !NextElementWrapped(next.id, segment, &next.beyond) || !ReadOwn(instanceId, next.beyond, &next.beyondOwn)) {
+    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(3)"));
+    return false;
+  }
+  if (!GetPrevFigureRecord({instanceId, prev.id}, &prev.beyondListed) ||
+      !GetNextFigureRecord({instanceId, next.id}, &next.beyondListed)) {
+    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(4)"));
+    return false;
+  }
+  LineTypeRecord lineType{};
+  LineType2Record lineType2{};
+  if (OrvFigGetLineType(pick.elementId, &lineType) == -1) {
+    PutError(ORV_T("선속성을 참조할 수 없습니다.(21)"));
+    return false;
+  }
+  if (OrvFigGetLineType2(pick.elementId, &lineType2) == -1) {
+    PutError(ORV_T("선속성을 참조할 수 없습니다.(22)"));
+    return false;
+  }
+  if (OrvSgmGetLayer(pick.segmentId) == -1) {
+    PutError(ORV_T("레이어를 참조할 수 없습니다.(21)"));
+    return false;
+  }
+
+  // Every change is worked out before the first one is made, so that a restore that cannot
+  // leave a sound outline changes nothing.
+  if (std::hypot(replacedEnd.x - replacedStart.x, replacedEnd.y - replacedStart.y) < kEpsilon) {
+    PutError(ORV_T("형상을 복원할 수 없습니다.(30)"));
+    return false;
+  }
+  std::vector<Change> changes;
+  bool silent = false;
+  // The previous side's end goes back to the replaced start, the next side's start to its end.
+  if (!PlanSide(prev, true, replacedStart, &changes, &silent)) {
+    if (!silent) PutError(ORV_T("형상을 복원할 수 없습니다.(31)"));
+    return false;
+  }
+  bool refused = !PlanSide(next, false, replacedEnd, &changes, &silent);
+  // One element to be moved at both of its ends, or the tilted line itself: an outline this
+  // small has no corner to give back.
+  for (size_t i = 0; !refused && i < changes.size(); ++i) {
+    refused = changes[i].id == newLine;
+    for (size_t j = i + 1; !refused && j < changes.size(); ++j) refused = changes[i].id == changes[j].id;
+  }
+  if (refused) {
+    if (!silent) PutError(ORV_T("형상을 복원할 수 없습니다.(32)"));
+    return false;
+  }
+
+  for (const Change& change : changes) {
+    const ElementRef ref{instanceId, change.id};
+    if (OrvFigAmendFigure(&ref, &change.record) == -1) {
+      PutError(change.message);
+      return false;
+    }
+  }
+  FigureRecord restored{};
+  restored.kind = kKindLine;
+  restored.line.start = replacedStart;
+  restored.line.end = replacedEnd;
+  if (OrvFigAmendFigure(&lineRef, &restored) == -1) {
+    PutError(ORV_T("직선요소를 수정할 수 없습니다."));
+    return false;
+  }
+  return true;
+}
