@@ -1,0 +1,204 @@
+#include "dialog/kerfline_dlg.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "settings/settings_store.h"
+
+namespace {
+
+using platform::ControlEvent;
+
+// The list's rows; row index + 1 is the pattern number, the "=" rows are separators.
+struct PatternRow {
+  const OrvChar* category;
+  const OrvChar* method;
+};
+constexpr PatternRow kPatternRows[] = {
+    {ORV_T("오버컷"), ORV_T("[패턴A] 원호 오버컷")},
+    {ORV_T("오버컷"), ORV_T("[패턴B] 코너 오버컷")},
+    {ORV_T("오버컷"), ORV_T("[패턴C] 사각 오버컷")},
+    {ORV_T("====="), ORV_T("======================")},
+    {ORV_T("언더컷"), ORV_T("[패턴A] 원호 언더컷")},
+    {ORV_T("언더컷"), ORV_T("[패턴B] 코너 언더컷")},
+    {ORV_T("언더컷"), ORV_T("[패턴C] 사각 언더컷")},
+    {ORV_T("====="), ORV_T("======================")},
+    {ORV_T("공통"), ORV_T("[패턴A] 각도 언더컷")},
+};
+
+struct PatternBitmap {
+  int32_t patternNo;
+  int32_t bitmapId;
+};
+constexpr PatternBitmap kPatternBitmaps[] = {
+    {1, KERFLINE_BITMAP_ARC_OVERCUT},    {2, KERFLINE_BITMAP_CORNER_OVERCUT},
+    {3, KERFLINE_BITMAP_SQUARE_OVERCUT}, {5, KERFLINE_BITMAP_ARC_UNDERCUT},
+    {6, KERFLINE_BITMAP_CORNER_UNDERCUT}, {7, KERFLINE_BITMAP_SQUARE_UNDERCUT},
+    {9, KERFLINE_BITMAP_ANGLE_UNDERCUT},
+};
+
+// The three numbers, each with its edit, its member and its setting.
+struct NumberSetting {
+  int32_t editId;
+  OrvString KerflineDlg::*member;
+  const OrvChar* name;
+  const OrvChar* defaultText;
+};
+const NumberSetting kNumberSettings[] = {
+    {KERFLINE_PROTRUDE_EDIT, &KerflineDlg::textProtrude, ORV_T("mMainProtrude"), ORV_T("1.0")},
+    {KERFLINE_WIDTH_EDIT, &KerflineDlg::textWidth, ORV_T("mMainWidth"), ORV_T("3.0")},
+    {KERFLINE_CORNER_R_EDIT, &KerflineDlg::textCornerR, ORV_T("mMainCornerR"), ORV_T("0.1")},
+};
+const OrvChar* const kAutoSaveName = ORV_T("mMainIsSettingCopy");
+const OrvChar* const kItemNoName = ORV_T("mMainItemNo");
+
+constexpr uint32_t kSelectedAndFocused = platform::kRowSelected | platform::kRowFocused;
+
+// The text a number is stored as.
+OrvString NumberText(const OrvString& text) { return FormatSettingNumber(platform::TextToDouble(text.c_str())); }
+
+// The row of a pattern number (-1 for none); the lowest number does not wrap.
+int32_t RowOfPattern(int32_t patternNo) { return patternNo > INT32_MIN ? patternNo - 1 : -1; }
+
+}  // namespace
+
+int32_t PatternBitmapId(int32_t patternNo) {
+  for (const PatternBitmap& entry : kPatternBitmaps)
+    if (entry.patternNo == patternNo) return entry.bitmapId;
+  return 0;
+}
+
+KerflineDlg::KerflineDlg() : platform::ModalDialog(KERFLINE_PATTERN_DIALOG), subkey(settingsSubkey) {
+  static const platform::HandlerEntry<KerflineDlg> kHandlers[] = {
+      {KERFLINE_AUTO_SAVE_CHECK, ControlEvent::Clicked, &KerflineDlg::OnAutoSaveClicked},
+      {KERFLINE_PATTERN_LIST, ControlEvent::Clicked, &KerflineDlg::OnListClicked},
+      {KERFLINE_PATTERN_LIST, ControlEvent::DoubleClicked, &KerflineDlg::OnListDoubleClicked},
+      {KERFLINE_PATTERN_PICTURE, ControlEvent::Clicked, &KerflineDlg::OnPictureClicked},
+      {KERFLINE_PROTRUDE_EDIT, ControlEvent::FocusLost, &KerflineDlg::OnProtrudeFocusLost},
+      {KERFLINE_WIDTH_EDIT, ControlEvent::FocusLost, &KerflineDlg::OnWidthFocusLost},
+      {KERFLINE_CORNER_R_EDIT, ControlEvent::FocusLost, &KerflineDlg::OnCornerRFocusLost},
+      {KERFLINE_DELETE_BUTTON, ControlEvent::Clicked, &KerflineDlg::OnDeleteClicked},
+  };
+  InstallHandlers(kHandlers);
+}
+
+void KerflineDlg::ExchangeData(platform::DataExchange& exchange) {
+  platform::ModalDialog::ExchangeData(exchange);
+  exchange.Text(KERFLINE_PROTRUDE_EDIT, textProtrude);
+  exchange.Text(KERFLINE_WIDTH_EDIT, textWidth);
+  exchange.Text(KERFLINE_CORNER_R_EDIT, textCornerR);
+  exchange.Check(KERFLINE_AUTO_SAVE_CHECK, autoSaveCheck);
+  exchange.Bind(KERFLINE_PATTERN_LIST, patternList);
+}
+
+bool KerflineDlg::OnInitDialog() {
+  platform::ModalDialog::OnInitDialog();
+
+  patternList.SetExtendedStyles(platform::kListGridLines | platform::kListFullRowSelect);
+  patternList.InsertColumn(0, ORV_T("구분"), platform::ColumnAlign::Center, 50);
+  patternList.InsertColumn(1, ORV_T("오버컷ㆍ언더컷방식"), platform::ColumnAlign::Left, 220);
+  patternList.EnableHeader(false);  // the header takes no clicks
+  patternList.AddStyles(platform::kListKeepSelectionShown);
+
+  int32_t row = 0;
+  for (const PatternRow& pattern : kPatternRows) {
+    patternList.InsertRow(row, pattern.category);
+    patternList.SetCellText(row, 1, pattern.method);
+    ++row;
+  }
+
+  LoadIntoDialog();
+  ShowPatternBitmap(itemNo);
+  SetFocusTo(KERFLINE_PATTERN_LIST);
+  return false;  // the focus is set
+}
+
+void KerflineDlg::LoadIntoDialog() {
+  const OrvString path = SettingsKeyPath(subkey);
+  const auto read = [&](const OrvChar* name, const OrvChar* defaultText) {
+    OrvString text;
+    if (ReadSettingValue(path, name, &text) != 0) {
+      text = defaultText;
+      SaveSetting(subkey, name, text);
+    }
+    return text;
+  };
+
+  for (const NumberSetting& setting : kNumberSettings) {
+    OrvString& member = this->*setting.member;
+    member = read(setting.name, setting.defaultText);
+    Edit(setting.editId).SetText(NumberText(member));
+  }
+
+  autoSaveCheck = platform::EqualsIgnoreCase(read(kAutoSaveName, ORV_T("0")).c_str(), ORV_T("1")) ? 1 : 0;
+  CheckBox(KERFLINE_AUTO_SAVE_CHECK).SetState(autoSaveCheck);
+
+  // A number beyond 32 bits saturates; any such number is no pattern.
+  const long pattern = platform::TextToLong(read(kItemNoName, ORV_T("1")).c_str());
+  itemNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
+  const int32_t row = RowOfPattern(itemNo);
+  patternList.SetSelectionMark(row);
+  patternList.SetRowState(row, kSelectedAndFocused, kSelectedAndFocused);
+}
+
+void KerflineDlg::SaveAllFromDialog() {
+  for (const NumberSetting& setting : kNumberSettings)
+    SaveSetting(subkey, setting.name, NumberText(this->*setting.member));
+  SaveSetting(subkey, kAutoSaveName, autoSaveCheck != 0 ? ORV_T("1") : ORV_T("0"));
+  SaveSetting(subkey, kItemNoName, platform::FormatText("%d", static_cast<int>(itemNo)));
+}
+
+void KerflineDlg::ShowPatternBitmap(int32_t n) {
+  const int32_t bitmapId = PatternBitmapId(n);
+  if (bitmapId == 0) return;
+  platform::PictureControl picture = Picture(KERFLINE_PATTERN_PICTURE);
+  if (!picture.IsBound()) return;
+  const platform::Image image = LoadBitmapImage(bitmapId);
+  if (!image) return;  // a bitmap that cannot be loaded leaves the picture as it is
+  const platform::Image previous = picture.SetImage(image);
+  if (previous) DeleteImage(previous);
+}
+
+void KerflineDlg::OnAutoSaveClicked(const platform::ControlNotice& /*notice*/) {
+  autoSaveCheck = autoSaveCheck == 0 ? 1 : 0;
+  SaveSetting(subkey, kAutoSaveName, autoSaveCheck == 1 ? ORV_T("1") : ORV_T("0"));
+}
+
+void KerflineDlg::OnListClicked(const platform::ControlNotice& notice) {
+  if (notice.row < 0) return;  // below the last row
+  itemNo = notice.row + 1;
+  UpdateData(platform::DataDirection::MembersToControls);
+  SaveAllFromDialog();
+  patternList.SetSelectionMark(notice.row);
+  patternList.SetRowState(notice.row, kSelectedAndFocused, kSelectedAndFocused);
+  ShowPatternBitmap(itemNo);
+}
+
+void KerflineDlg::OnListDoubleClicked(const platform::ControlNotice& notice) {
+  OnListClicked(notice);
+  OnOk();
+}
+
+void KerflineDlg::OnPictureClicked(const platform::ControlNotice& /*notice*/) { OnOk(); }
+
+void KerflineDlg::OnProtrudeFocusLost(const platform::ControlNotice& /*notice*/) {
+  StoreEditValue(KERFLINE_PROTRUDE_EDIT, textProtrude, ORV_T("mMainProtrude"));
+}
+
+void KerflineDlg::OnWidthFocusLost(const platform::ControlNotice& /*notice*/) {
+  StoreEditValue(KERFLINE_WIDTH_EDIT, textWidth, ORV_T("mMainWidth"));
+}
+
+void KerflineDlg::OnCornerRFocusLost(const platform::ControlNotice& /*notice*/) {
+  StoreEditValue(KERFLINE_CORNER_R_EDIT, textCornerR, ORV_T("mMainCornerR"));
+}
+
+void KerflineDlg::OnDeleteClicked(const platform::ControlNotice& /*notice*/) {
+  closeCommand = ORV_T("DEL");
+  OnOk();
+}
+
+void KerflineDlg::StoreEditValue(int32_t editId, OrvString& member, const OrvChar* valueName) {
+  member = Edit(editId).Text();
+  SaveSetting(subkey, valueName, NumberText(member));
+}
