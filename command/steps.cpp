@@ -2,7 +2,9 @@
 // to its execute function (what an event does there).
 //
 //   step   event                         outcome                                 next
-//   first  end button                    -                                       end (0)
+//   first  end button, dialog OK         settings reloaded                       end (0)
+//   first  end button, dialog "DEL"      -                                       delete (2)
+//   first  end button, dialog cancelled  -                                       end (0)
 //   first  other event without a pick    -                                       stay (3)
 //   first  pick, figure not closed       error line                              end (0)
 //   first  pick, relief built            dimensions A, B, C shown                change (2)
@@ -34,7 +36,9 @@
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
 #include "platform/text.h"
+#include "annotate/shape_deletion.h"
 #include "command/angle_step.h"
+#include "dialog/pattern_dialog_run.h"
 #include "settings/settings_store.h"
 #include "shapes/angle_undercut.h"
 
@@ -143,6 +147,18 @@ bool IsNumberText(const OrvChar* text) {
   return true;
 }
 
+// The end button of the first step opens the pattern dialog. It has stored every change
+// already; OK reloads the settings at once, its delete button leads to the delete step.
+static int32_t RunDialogFromFirstStep() {
+  const DialogOutcome outcome = RunPatternDialog();
+  if (outcome.ok && outcome.closeCommand == ORV_T("DEL")) {
+    OrvCtlSetReadyFunc(DeletePickReady, "");
+    return kNextStep;
+  }
+  if (outcome.ok) LoadSettings();
+  return kEndRun;
+}
+
 // --- first step: pick the line whose corner gets the relief -------------------------------
 
 int32_t ORVAPI LinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
@@ -157,8 +173,7 @@ int32_t ORVAPI LinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
 int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* /*reserved*/) {
   Point2 point{};
   if (OrvEvtGetPoint(type, event, &point) != 0) {
-    // Until the pattern dialog is there, the end button simply ends the run.
-    return type == kEventEndButton ? kEndRun : kStay;
+    return type == kEventEndButton ? RunDialogFromFirstStep() : kStay;
   }
   RecordPick(point, type, event);
   if (!OrvFigIsClosed(commandState().lastPick.segmentId)) {

@@ -1,6 +1,8 @@
 // Parsing of the dialog actions of a session script, and their queue.
 #include "tools/runner/dialog_script.h"
 
+#include "platform/text.h"
+
 #include <charconv>
 
 namespace dialog_script {
@@ -117,6 +119,31 @@ bool ParseAction(const std::string& words, Action* action, std::string* error) {
 std::deque<Action>& PendingActions() {
   static std::deque<Action> queue;
   return queue;
+}
+
+platform::DialogAction ToDialogAction(const Action& action) {
+  // Control ids of the pattern dialog's template.
+  constexpr int32_t kPatternList = 12011, kAutoSaveCheck = 12000, kPicture = 12010, kDeleteButton = 12001;
+  constexpr int32_t kOk = 1, kCancel = 2;
+  switch (action.kind) {
+    case ActionKind::ClickRow:
+      return platform::DialogAction::ClickRow(kPatternList, action.row);
+    case ActionKind::DoubleClickRow:
+      return platform::DialogAction::DoubleClickRow(kPatternList, action.row);
+    case ActionKind::Type:
+      return platform::DialogAction::TypeText(action.control, platform::FromUtf8(action.text));
+    case ActionKind::Check:
+      return platform::DialogAction::Click(kAutoSaveCheck);
+    case ActionKind::Picture:
+      return platform::DialogAction::Click(kPicture);
+    case ActionKind::Delete:
+      return platform::DialogAction::Click(kDeleteButton);
+    case ActionKind::Ok:
+      return platform::DialogAction::Click(kOk);
+    case ActionKind::Cancel:
+      break;
+  }
+  return platform::DialogAction::Click(kCancel);
 }
 
 }  // namespace dialog_script

@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/dialog_headless.h"
+
 namespace dialog_script {
 
 enum class ActionKind {
@@ -28,6 +30,9 @@ struct Action {
 
 // Parses the words after "dialog" (for example "type 12012 2.5"); false with a message.
 bool ParseAction(const std::string& words, Action* action, std::string* error);
+
+// The same action as the headless dialog takes it (the pattern dialog's control ids).
+platform::DialogAction ToDialogAction(const Action& action);
 
 // The actions not yet taken by a dialog.
 std::deque<Action>& PendingActions();

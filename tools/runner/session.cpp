@@ -94,6 +94,7 @@ class Session {
         break;
       case Word::Dialog:
         dialog_script::PendingActions().push_back(step.action);
+        platform::QueueDialogAction(dialog_script::ToDialogAction(step.action));
         break;
     }
     if (interactive_) out_.flush();
@@ -247,6 +248,9 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
   if (!options.settings.empty()) SetSettingsFile(options.settings);
   sim::Reset();
   dialog_script::PendingActions().clear();
+  platform::ClearDialogActions();
+  // What the dialog shows goes into the transcript beside the host's own notes.
+  platform::SetDialogObserver([](const std::string& line) { sim::AddTranscript(sim::TranscriptKind::Host, line); });
   sim::host().listener = [&out](const sim::TranscriptEntry& entry) { out << TranscriptLine(entry) << "\n"; };
   const int32_t loaded = sim::LoadPlugin(startup);
   if (loaded != 0)
