@@ -8,7 +8,10 @@ session="${1:-examples/arc-relief.session}"
 name="$(basename "$session" .session)"
 tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERFLINE_TESTS=OFF >/dev/null
-cmake --build build/release --target kerfline-sim >/dev/null
+if ! cmake --build build/release --target kerfline-sim >build/release/build.log 2>&1; then
+  cat build/release/build.log >&2
+  exit 1
+fi
 mkdir -p out
 rm -f out/settings.txt
 build/release/tools/kerfline-sim --settings out/settings.txt --json "out/$name.json" --svg "out/$name.svg" \
