@@ -6,3 +6,7 @@ tools/install-deps.sh
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON >/dev/null
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
+# Then the Windows build under Wine (KERFLINE_WINDOWS_TESTS=0 leaves it out, e.g. without Wine).
+if [ "${KERFLINE_WINDOWS_TESTS:-1}" != 0 ]; then
+  tools/run-windows-tests.sh
+fi

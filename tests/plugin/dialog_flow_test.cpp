@@ -22,6 +22,7 @@ class DialogFlowTest : public PluginTest {
  protected:
   void SetUp() override {
     PluginTest::SetUp();
+    platform::SetDialogBackend(&platform::HeadlessDialogBackend());  // the default on Windows is Win32
     platform::ClearDialogActions();
     UseSettings(1, 1.0, 3.0, 0.1);
     AddRectangle();
@@ -29,6 +30,7 @@ class DialogFlowTest : public PluginTest {
   }
   void TearDown() override {
     platform::ClearDialogActions();
+    platform::SetDialogBackend(nullptr);
     PluginTest::TearDown();
   }
   static void Queue(std::initializer_list<DialogAction> actions) {
@@ -53,7 +55,7 @@ TEST_F(DialogFlowTest, OkEndsTheRunAndReloadsTheSettingsAtOnce) {
 }
 
 TEST_F(DialogFlowTest, CancelEndsTheRunWithTheChangesStoredButNotLoaded) {
-  Queue({DialogAction::ClickRow(kList, 2), DialogAction::TypeText(12013, u"2"), DialogAction::Click(kCancel)});
+  Queue({DialogAction::ClickRow(kList, 2), DialogAction::TypeText(12013, ORV_T("2")), DialogAction::Click(kCancel)});
   sim::EndButton();
   EXPECT_EQ(LastEventCode(), 0);
   EXPECT_EQ(commandState().patternNo, 1);

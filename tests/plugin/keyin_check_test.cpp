@@ -13,6 +13,9 @@ struct KeyinCase {
   double value;  // the conversion, for accepted texts
 };
 
+// The case's text as the plug-in's texts are typed (UTF-16 units either way).
+OrvString Text(const char16_t* text) { return OrvString(text, text + std::char_traits<char16_t>::length(text)); }
+
 // Signs only in the first place, points anywhere and any number of times, digits; the
 // conversion takes the longest leading number.
 const KeyinCase kKeyins[] = {
@@ -23,7 +26,7 @@ const KeyinCase kKeyins[] = {
 
 TEST(KeyinCheckTest, AcceptsSignedDecimalsAndConvertsTheLeadingNumber) {
   for (const KeyinCase& c : kKeyins) {
-    const OrvString text = c.text;
+    const OrvString text = Text(c.text);
     SCOPED_TRACE("\"" + platform::ToUtf8(text) + "\"");
     EXPECT_EQ(IsNumberText(text.c_str()), c.accepted);
     if (c.accepted) {
@@ -39,7 +42,7 @@ class KeyinStepTest : public PluginTest {};
 TEST_F(KeyinStepTest, RefusedTextsKeepTheValueStepOpen) {
   for (const KeyinCase& c : kKeyins) {
     if (c.accepted) continue;
-    SCOPED_TRACE("\"" + platform::ToUtf8(OrvString(c.text)) + "\"");
+    SCOPED_TRACE("\"" + platform::ToUtf8(Text(c.text)) + "\"");
     sim::Reset();
     ResetPluginState();
     relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});

@@ -13,6 +13,7 @@
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "sim/sim.h"
+#include "registry_sandbox.h"
 
 class PluginTest : public ::testing::Test {
  protected:
@@ -24,7 +25,11 @@ class PluginTest : public ::testing::Test {
                     ("kerfline-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
                      info->name() + ".settings");
     std::filesystem::remove(settingsFile_);
+#if defined(_WIN32)
+    registry_sandbox::RemoveVendorKey();
+#else
     ::setenv("KERFLINE_SETTINGS_FILE", settingsFile_.c_str(), 1);
+#endif
   }
   void TearDown() override {
     std::filesystem::remove(settingsFile_);

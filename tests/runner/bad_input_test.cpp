@@ -59,7 +59,8 @@ TEST_F(RunnerTest, BadScriptsAndDrawingsStopWithFileAndLine) {
     const runner::Options options = AllOutputs();
     EXPECT_EQ(Run(c.script, options), 2);
     std::string expected = options.script + ":" + c.message;
-    if (const size_t at = expected.find("{dir}"); at != std::string::npos) expected.replace(at, 5, folder_.string());
+    if (const size_t at = expected.find("{dir}/"); at != std::string::npos)
+      expected.replace(at, 6, (folder_ / "").string());  // with the system's separator
     const std::string err = err_.str();
     EXPECT_EQ(err.rfind(expected, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one message: " << err;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "registry_sandbox.h"
 #include "sim/sim.h"
 #include "sim/test_plugin.h"
 #include "tools/runner/runner.h"
@@ -22,6 +23,9 @@ class RunnerTest : public ::testing::Test {
               ("kerfline-runner-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+#if defined(_WIN32)
+    registry_sandbox::RemoveVendorKey();  // Windows keeps the settings in the registry, not in the file
+#endif
     // The rectangle 10 x 6: segment 1, lines 2 (bottom) to 5.
     Write("rect.json", R"({"outlines": [{"closed": true, "start": [0, 0],
       "path": [{"line": [10, 0]}, {"line": [10, 6]}, {"line": [0, 6]}, {"line": [0, 0]}]}]})");

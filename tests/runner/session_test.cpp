@@ -70,7 +70,9 @@ TEST_F(RunnerTest, SessionRoundTripFromScriptToTranscriptAndDrawing) {
 
 TEST_F(RunnerTest, SettingsAreWrittenToTheGivenStore) {
   ASSERT_EQ(Run("setting mMainWidth 2.5\nsetting mMainItemNo 3\n"), 0) << err_.str();
+#if !defined(_WIN32)  // Windows writes them to the current user's registry
   ASSERT_TRUE(std::filesystem::exists(Path("settings.txt")));
+#endif
   OrvString text;
   ASSERT_EQ(ReadSettingValue(SettingsKeyPath(settingsSubkey), ORV_T("mMainWidth"), &text), 0);
   EXPECT_EQ(text, ORV_T("2.5"));

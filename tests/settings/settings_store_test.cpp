@@ -151,6 +151,9 @@ TEST_F(SettingsStoreTest, ValueLongerThanTheBufferCountsAsMissing) {
 
 // When nothing can be written the defaults still reach the command and the load succeeds.
 TEST_F(SettingsStoreTest, UnwritableStoreStillLoadsDefaults) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the registry has no folder that could be missing";
+#endif
   WriteBytes(folder_ / "plain-file", "x");
   UseFile(folder_ / "plain-file" / "registry.txt");  // its folder cannot be created
   EXPECT_FALSE(SaveSetting(settingsSubkey, ORV_T("mMainWidth"), ORV_T("2.0")));

@@ -14,6 +14,7 @@
 
 #include "command/plugin_state.h"
 #include "platform/registry.h"
+#include "registry_sandbox.h"
 
 class StoreFileTest : public ::testing::Test {
  protected:
@@ -37,7 +38,11 @@ class StoreFileTest : public ::testing::Test {
   // Points the store at file for the calls that follow.
   void UseFile(const std::filesystem::path& file) {
     file_ = file;
+#if defined(_WIN32)
+    registry_sandbox::RemoveVendorKey();  // the registry is the one store: a new file is an empty one
+#else
     ::setenv("KERFLINE_SETTINGS_FILE", file.c_str(), 1);
+#endif
   }
 
   static std::string ReadBytes(const std::filesystem::path& file) {
