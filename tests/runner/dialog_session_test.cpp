@@ -9,6 +9,7 @@
 
 #include "command/command.h"
 #include "command/plugin_state.h"
+#include "platform/dialog_headless.h"
 #include "runner_fixture.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"
@@ -26,6 +27,11 @@ void ExpectPoint(const json& point, double x, double y) {
 
 TEST_F(RunnerTest, DialogSessionChoosesTheCornerOvercutAndBuildsItWithTheNewWidth) {
   ResetPluginState();
+  // The session's dialog words drive the headless dialog (on Windows the default is Win32).
+  platform::SetDialogBackend(&platform::HeadlessDialogBackend());
+  struct RestoreBackend {
+    ~RestoreBackend() { platform::SetDialogBackend(nullptr); }
+  } restore;
   runner::Options options = AllOutputs();
   options.script = std::string(KERFLINE_SOURCE_DIR) + "/examples/dialog-corner.session";
   std::istringstream in;
