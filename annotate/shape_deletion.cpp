@@ -51,6 +51,7 @@ struct Side {
 struct Change {
   ElementId id;
   FigureRecord record;
+  FigureRecord old;  // the own record it replaces
   const OrvChar* message;
 };
 
@@ -66,7 +67,7 @@ bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>*
   if (kind == kKindLine || kind == kKindArc) {
     const auto moved = MoveElementEnd(side.own, side.listed, moveEnd, point);
     if (!moved) return false;
-    changes->push_back({side.id, *moved, ModifyMessage(kind)});
+    changes->push_back({side.id, *moved, side.own, ModifyMessage(kind)});
     return true;
   }
   if (!IsCorner(kind)) {
@@ -80,7 +81,7 @@ bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>*
   if (beyond.kind == kKindLine && !OnLineOf(beyond, point)) return false;
   const auto moved = MoveElementEnd(beyond, side.beyondListed, moveEnd, point);
   if (!moved) return false;
-  changes->push_back({side.beyond, *moved, ModifyMessage(beyond.kind)});
+  changes->push_back({side.beyond, *moved, side.beyondOwn, ModifyMessage(beyond.kind)});
   return true;
 }
 
@@ -215,19 +216,22 @@ bool RestoreAngleUndercut(ElementId newLine, Point2 replacedStart, Point2 replac
     return false;
   }
 
-  for (const Change& change : changes) {
-    const ElementRef ref{instanceId, change.id};
-    if (OrvFigAmendFigure(&ref, &change.record) == -1) {
-      PutError(change.message);
-      return false;
-    }
-  }
   FigureRecord restored{};
   restored.kind = kKindLine;
   restored.line.start = replacedStart;
   restored.line.end = replacedEnd;
-  if (OrvFigAmendFigure(&lineRef, &restored) == -1) {
-    PutError(ORV_T("직선요소를 수정할 수 없습니다."));
+  changes.push_back({newLine, restored, line, ORV_T("직선요소를 수정할 수 없습니다.")});
+
+  // The outline stays closed throughout: when the host refuses an amend, the elements amended
+  // before it get their old records back, so that it is never left broken between two of them.
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const ElementRef ref{instanceId, changes[i].id};
+    if (OrvFigAmendFigure(&ref, &changes[i].record) != -1) continue;
+    PutError(changes[i].message);
+    for (size_t j = i; j-- > 0;) {
+      const ElementRef back{instanceId, changes[j].id};
+      OrvFigAmendFigure(&back, &changes[j].old);
+    }
     return false;
   }
   return true;

@@ -21,3 +21,11 @@ add_test(NAME windows_session
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/windows-session
                  -P ${PROJECT_SOURCE_DIR}/cmake/check-windows-session.cmake)
 set_tests_properties(windows_session PROPERTIES RESOURCE_LOCK wine_registry TIMEOUT 120)
+
+# The Win32 dialog tests show the pattern dialog from the test program's own resources: the
+# plug-in's resource script compiled into it, as into Kerfline.dll.
+function(kerfline_dialog_test_resources)
+  target_sources(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/dialog/kerfline.rc)
+  target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/dialog)
+endfunction()
+cmake_language(DEFER CALL kerfline_dialog_test_resources)

@@ -23,3 +23,7 @@ int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* reserved);
 
 // The value step's number check: signs only first, points anywhere, digits; empty passes.
 bool IsNumberText(const OrvChar* text);
+
+// Deletes a temporary dimension and sets its id to 0; one the host keeps is remembered among
+// the stray dimensions, for the end of the run to try again.
+void DeleteTemporaryDimension(ElementId* id);

@@ -40,6 +40,9 @@ struct PluginState {
   CommandState command{};
   ShapeMemory shapeMemory{};
   AnglePreviewState anglePreview{};
+  // Temporary dimensions the host would not delete when a new relief replaced theirs; the end of
+  // the run tries again.
+  std::vector<ElementId> strayDimensions;
 };
 
 inline PluginState MakeInitialPluginState() {

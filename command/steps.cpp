@@ -235,9 +235,7 @@ int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* /*reserved*/) {
     OrvMsgPutErrorMessage(kNotClosed);
     return kEndRun;
   }
-  for (ElementId id : {state.dimProtrudeId, state.dimWidthId, state.dimCornerRId}) {
-    if (id != 0) OrvElmDeleteElement(id);
-  }
+  for (ElementId* id : {&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId}) DeleteTemporaryDimension(id);
   ForgetDimensionIds();
   return BuildAtLastPick();
 }

@@ -1,5 +1,7 @@
 #include "geometry/navigation.h"
 
+#include "geometry/segment_listing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -58,10 +60,8 @@ bool NeighbourWrapped(ElementId element, SegmentId segment, ElementId* out, bool
   return true;
 }
 
-constexpr int kMaxListing = 1000;
-
 // The whole segment's listing around one element, read afresh for each lookup. The array
-// lives on the heap: 88,000 bytes is too much to put on a host callback's stack.
+// lives on the heap: 88,000 bytes and more is too much for a host callback's stack.
 struct Listing {
   std::vector<FigureRecord> records;
   int count = 0;         // records actually read
@@ -71,11 +71,10 @@ struct Listing {
 bool ReadListing(ElementRef element, Listing* listing) {
   const SegmentId segment = OrvElmGetSegment(element.elementId);
   if (segment == -1) return false;
-  listing->records.assign(kMaxListing, FigureRecord{});
   const SegmentRef ref{element.instanceId, segment};
-  const int32_t count = OrvFigGetFigure2(&ref, listing->records.data(), kMaxListing);
+  const int32_t count = ReadSegmentListing(ref, &listing->records);
   if (count <= 0) return false;  // -1, or nothing to choose from
-  listing->count = std::min(count, kMaxListing);
+  listing->count = count;
   listing->elementCount = OrvSgmGetElementCount(segment);
   return true;
 }

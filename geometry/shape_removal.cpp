@@ -220,6 +220,19 @@ bool PlanRejoin(SegmentRef picked, Neighbour prev, Neighbour next, SegmentId pre
   return PlanWithArc(prev, next, plan, refusal);
 }
 
+// Deletes the run in chain order, each element at an end of what is left, and stops at the first
+// one the host keeps: the outline is then open at one place, never broken between two of its
+// elements. A corner element that went with its neighbour counts as deleted. Returns how many
+// went.
+size_t DeleteRun(const std::vector<ElementId>& run) {
+  size_t deleted = 0;
+  while (deleted < run.size() &&
+         (OrvElmDeleteElement(run[deleted]) != -1 || OrvElmGetSegment(run[deleted]) == -1)) {
+    ++deleted;
+  }
+  return deleted;
+}
+
 // Puts the corner elements turned into ordinary ones back, newest first.
 void UndoConversions(const std::vector<ElementId>& converted) {
   for (auto it = converted.rbegin(); it != converted.rend(); ++it) OrvFigChangeCorner(*it);
@@ -449,10 +462,15 @@ bool FindShapeNeighbours(SegmentRef picked, const std::vector<ElementId>& list, 
 bool RemoveShapeAndRejoin(SegmentRef picked, const std::vector<ElementId>& list, ElementId prevElement,
                           ElementId nextElement) {
   const std::vector<ElementId> run = RunInChainOrder(list);
-  // The run touches an open end: nothing to re-join.
+  // The run touches an open end: nothing to re-join. Only an open outline has ends, and the run
+  // must reach one: a neighbour that could not be read is no end, and deleting the run there
+  // would cut a closed outline open, or an open one in two.
   if (prevElement == -1 || nextElement == -1) {
-    for (ElementId id : run) OrvElmDeleteElement(id);
-    return true;
+    const SegmentId segment = picked.segmentId;
+    if (OrvFigIsClosed(segment)) return false;
+    if (prevElement == -1 && OrvSgmGetHeadElementId(segment) != run.front()) return false;
+    if (nextElement == -1 && OrvSgmGetTailElementId(segment) != run.back()) return false;
+    return DeleteRun(run) == run.size();
   }
 
   const int32_t instanceId = picked.instanceId;
@@ -487,9 +505,12 @@ bool RemoveShapeAndRejoin(SegmentRef picked, const std::vector<ElementId>& list,
       return false;
     }
     plan.cornerBefore = id;
+    converted.push_back(id);
   }
 
-  for (ElementId id : run) OrvElmDeleteElement(id);
+  const size_t deleted = DeleteRun(run);
+  if (deleted == 0) UndoConversions(converted);
+  if (deleted < run.size()) return false;
 
   switch (plan.join) {
     case Join::Merge:

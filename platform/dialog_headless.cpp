@@ -375,8 +375,15 @@ const HeadlessControl* HeadlessDialogState::Find(int32_t id) const {
 void QueueDialogAction(const DialogAction& action) { Queue().push_back(action); }
 void ClearDialogActions() { Queue().clear(); }
 size_t PendingDialogActionCount() { return Queue().size(); }
+bool TakeDialogAction(DialogAction* action) {
+  if (Queue().empty()) return false;
+  *action = Queue().front();
+  Queue().pop_front();
+  return true;
+}
 
 void SetDialogObserver(std::function<void(const std::string& line)> observer) { Observer() = std::move(observer); }
+void NoteDialogLine(const std::string& line) { Note(line); }
 
 DialogBackend& HeadlessDialogBackend() {
   static HeadlessBackend backend;

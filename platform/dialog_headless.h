@@ -47,6 +47,9 @@ struct DialogAction {
 void QueueDialogAction(const DialogAction& action);
 void ClearDialogActions();
 size_t PendingDialogActionCount();
+// Takes the front action off the queue; false when it is empty. For a backend that plays the
+// queue against a real dialog (dialog_win32.h).
+bool TakeDialogAction(DialogAction* action);
 
 // Receives every line the headless dialogs show, UTF-8, each starting with "dialog: ":
 //   after initialisation and after each action, the named controls of the template in order,
@@ -59,6 +62,8 @@ size_t PendingDialogActionCount();
 //   "dialog: no list N, action ignored" and the like for an action the dialog cannot take.
 // nullptr: no output.
 void SetDialogObserver(std::function<void(const std::string& line)> observer);
+// Gives the observer one line, "dialog: " + line, as the headless dialogs' own notes.
+void NoteDialogLine(const std::string& line);
 
 DialogBackend& HeadlessDialogBackend();
 

@@ -1,7 +1,8 @@
 // The dialog toolkit on Windows: a real dialog from the current module's template
 // (DialogBoxParamW), its controls reached through their window messages, the list view of
-// the common controls, bitmaps loaded from the module's resources.
-#include "platform/dialog_toolkit.h"
+// the common controls, bitmaps loaded from the module's resources. The same dialog can be
+// played from the headless backend's action queue (dialog_win32.h).
+#include "platform/dialog_win32.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -11,7 +12,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "platform/dialog_headless.h"
 
 namespace platform {
 
@@ -25,6 +30,12 @@ HINSTANCE ResourceInstance() {
 
 HBITMAP ToBitmap(Image image) { return reinterpret_cast<HBITMAP>(image); }
 Image FromBitmap(HBITMAP bitmap) { return reinterpret_cast<Image>(bitmap); }
+
+// Every bitmap loaded and not yet deleted, with the resource it came from.
+std::map<HBITMAP, int32_t>& LoadedBitmaps() {
+  static std::map<HBITMAP, int32_t> bitmaps;
+  return bitmaps;
+}
 
 bool HasClass(HWND window, const wchar_t* className) {
   wchar_t name[64] = {};
@@ -218,10 +229,11 @@ class Win32Window final : public DialogWindow {
   }
   Image LoadBitmapImage(int32_t resourceId) override {
     HANDLE bitmap = LoadImageW(ResourceInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+    if (bitmap) LoadedBitmaps()[static_cast<HBITMAP>(bitmap)] = resourceId;
     return FromBitmap(static_cast<HBITMAP>(bitmap));
   }
   void DeleteImage(Image image) override {
-    if (image) DeleteObject(ToBitmap(image));
+    if (image && DeleteObject(ToBitmap(image))) LoadedBitmaps().erase(ToBitmap(image));
   }
 
   // A static control does not delete a bitmap it was given: the ones still shown go with the
@@ -244,11 +256,199 @@ class Win32Window final : public DialogWindow {
   std::vector<int32_t> pictures_;
 };
 
-// One modal run: the dialog and, once the window exists, its controls.
+// One modal run: the dialog and, once the window exists, its controls; when it is played from
+// the action queue, where the play stands.
 struct Run {
   ModalDialog* dialog = nullptr;
   Win32Window* window = nullptr;
+  int32_t templateId = 0;
+  bool scripted = false;
+  bool noteDue = false;   // the controls are to be noted once the last action's messages are handled
+  bool ranDry = false;    // the queue ran dry and Esc was pressed
 };
+
+// --- playing the action queue ------------------------------------------------------------
+
+// Posted to the dialog after each action's messages: the next action follows it.
+constexpr UINT kNextActionMessage = WM_APP + 0x4B46;
+
+bool KindOf(HWND control, ControlKind* kind) {
+  for (ControlKind candidate : {ControlKind::PushButton, ControlKind::CheckBox, ControlKind::Edit, ControlKind::ListView,
+                                ControlKind::Picture, ControlKind::Label}) {
+    if (IsKind(control, candidate)) {
+      *kind = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PushButton: return "button";
+    case ControlKind::Label: return "label";
+    case ControlKind::Edit: return "edit";
+    case ControlKind::CheckBox: return "check box";
+    case ControlKind::ListView: return "list";
+    case ControlKind::Picture: return "picture";
+  }
+  return "control";
+}
+
+std::string ResultName(int32_t result) {
+  if (result == kDialogOk) return "OK";
+  if (result == kDialogCancel) return "Cancel";
+  return std::to_string(result);
+}
+
+// The named controls of the template as the real controls show them, in the headless
+// backend's words: edits their text, check boxes 0/1, lists the selected row, pictures the
+// bitmap shown.
+std::string ControlsLine(HWND dialog, int32_t templateId) {
+  const ModuleResources* resources = CurrentResourceContext().resources;
+  const DialogResource* resource = resources ? resources->FindDialog(templateId) : nullptr;
+  if (!resource) return std::string();
+  std::string line;
+  for (const ControlResource& control : resource->controls) {
+    if (!control.name) continue;
+    HWND item = GetDlgItem(dialog, control.id);
+    std::string value;
+    switch (control.kind) {
+      case ControlKind::CheckBox:
+        value = IsDlgButtonChecked(dialog, control.id) == BST_CHECKED ? "1" : "0";
+        break;
+      case ControlKind::ListView:
+        value = std::to_string(
+            item ? static_cast<int>(SendMessageW(item, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1);
+        break;
+      case ControlKind::Picture: {
+        const HBITMAP shown = item ? reinterpret_cast<HBITMAP>(SendMessageW(item, STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
+        const auto found = LoadedBitmaps().find(shown);
+        value = !shown ? "none" : found != LoadedBitmaps().end() ? std::to_string(found->second) : "unknown";
+        break;
+      }
+      default: {
+        OrvString text;
+        if (item) {
+          text.resize(static_cast<size_t>(GetWindowTextLengthW(item)) + 1);
+          text.resize(static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+        }
+        value = ToUtf8(text);
+        break;
+      }
+    }
+    if (!line.empty()) line += ' ';
+    line += std::string(control.name) + "=" + value;
+  }
+  return line;
+}
+
+LPARAM PointParameter(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+// Where a click on a list row lands: inside the row's first cell, the row scrolled into view.
+// A row past the last: just below the last row, or at the list's bottom edge when the rows
+// fill it (the last row scrolled into view).
+POINT RowPoint(HWND list, int32_t row) {
+  const int32_t count = static_cast<int32_t>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(list, &client);
+  const bool exists = row >= 0 && row < count;
+  const int32_t shown = exists ? row : count - 1;
+  RECT cell{};
+  if (shown >= 0) {
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(shown), FALSE);
+    cell.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(&cell));
+  }
+  if (exists) return POINT{std::min<LONG>(cell.left + 8, (cell.left + cell.right) / 2), (cell.top + cell.bottom) / 2};
+  return POINT{client.left + 8, std::min<LONG>(shown >= 0 ? cell.bottom + 4 : client.top + 4, client.bottom - 2)};
+}
+
+POINT CenterOf(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+}
+
+// Sends one action as the user's input messages; what cannot take it is noted and skipped.
+void PerformAction(HWND dialog, const DialogAction& action) {
+  HWND control = GetDlgItem(dialog, action.control);
+  ControlKind kind = ControlKind::Label;
+  const bool known = control && KindOf(control, &kind);
+  const std::string id = std::to_string(action.control);
+  switch (action.kind) {
+    case DialogActionKind::Click:
+      if (!known || kind == ControlKind::Label || kind == ControlKind::Edit || kind == ControlKind::ListView) {
+        NoteDialogLine((known ? std::string(KindName(kind)) + " " + id + " takes no click" : "no control " + id) +
+                       ", action ignored");
+        return;
+      }
+      if (kind == ControlKind::Picture) {
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, PointParameter(CenterOf(control)));
+        PostMessageW(control, WM_LBUTTONUP, 0, PointParameter(CenterOf(control)));
+      } else {
+        SendMessageW(control, BM_CLICK, 0, 0);
+      }
+      return;
+    case DialogActionKind::ClickRow:
+    case DialogActionKind::DoubleClickRow: {
+      if (!known || kind != ControlKind::ListView) {
+        NoteDialogLine("no list " + id + ", action ignored");
+        return;
+      }
+      const LPARAM at = PointParameter(RowPoint(control, action.row));
+      PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageW(control, WM_LBUTTONUP, 0, at);
+      if (action.kind == DialogActionKind::DoubleClickRow) {
+        PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(control, WM_LBUTTONUP, 0, at);
+      }
+      return;
+    }
+    case DialogActionKind::TypeText: {
+      if (!known || kind != ControlKind::Edit) {
+        NoteDialogLine("no edit " + id + ", action ignored");
+        return;
+      }
+      HWND before = GetFocus();
+      SetFocus(control);
+      SendMessageW(control, EM_SETSEL, 0, -1);
+      SendMessageW(control, WM_CLEAR, 0, 0);
+      for (OrvChar c : action.text) SendMessageW(control, WM_CHAR, static_cast<WPARAM>(c), 1);
+      // Leaving the edit is what tells the dialog (EN_KILLFOCUS).
+      if (before && before != control && IsChild(dialog, before))
+        SetFocus(before);
+      else
+        SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+      return;
+    }
+  }
+}
+
+// One step of the play: the note for what the last action left, then the next action (or,
+// the queue dry, Esc; and after Esc, Cancel).
+void PlayNextAction(HWND dialog, Run& run) {
+  if (run.noteDue) {
+    run.noteDue = false;
+    NoteDialogLine(ControlsLine(dialog, run.templateId));
+  }
+  if (run.ranDry) {
+    ::EndDialog(dialog, kDialogCancel);
+    return;
+  }
+  DialogAction action;
+  if (!TakeDialogAction(&action)) {
+    run.ranDry = true;
+    HWND focus = GetFocus();
+    HWND target = focus && IsChild(dialog, focus) ? focus : dialog;
+    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(target, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
+  } else {
+    PerformAction(dialog, action);
+    run.noteDue = true;
+  }
+  PostMessageW(dialog, kNextActionMessage, 0, 0);
+}
 
 // The event of a WM_COMMAND notification, by the kind of control that sent it.
 bool CommandEvent(HWND control, UINT code, ControlEvent* event) {
@@ -292,11 +492,20 @@ INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SetWindowLongPtrW(window, DWLP_USER, lParam);
     run->window = new Win32Window(window);
     DialogDriver::Attach(*run->dialog, *run->window);
-    return DialogDriver::Initialise(*run->dialog) ? TRUE : FALSE;
+    const bool focusFirst = DialogDriver::Initialise(*run->dialog);
+    if (run->scripted) {
+      run->noteDue = true;
+      PostMessageW(window, kNextActionMessage, 0, 0);
+    }
+    return focusFirst ? TRUE : FALSE;
   }
   Run* run = reinterpret_cast<Run*>(GetWindowLongPtrW(window, DWLP_USER));
   if (!run || !run->window) return FALSE;  // messages before WM_INITDIALOG
   switch (message) {
+    case kNextActionMessage:
+      if (!run->scripted) return FALSE;
+      PlayNextAction(window, *run);
+      return TRUE;
     case WM_COMMAND: {
       ControlEvent event;
       if (!CommandEvent(reinterpret_cast<HWND>(lParam), HIWORD(wParam), &event)) return FALSE;
@@ -314,6 +523,11 @@ INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DialogDriver::Dispatch(*run->dialog, notice) ? TRUE : FALSE;
     }
     case WM_DESTROY:
+      // An action that closed the dialog is noted with the controls as it left them.
+      if (run->noteDue) {
+        run->noteDue = false;
+        NoteDialogLine(ControlsLine(window, run->templateId));
+      }
       run->window->DeleteShownImages();
       DialogDriver::Detach(*run->dialog);
       delete run->window;
@@ -337,13 +551,29 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 class Win32Backend final : public DialogBackend {
  public:
+  explicit Win32Backend(bool scripted) : scripted_(scripted) {}
+
   int32_t RunModal(ModalDialog& dialog, int32_t templateId) override {
+    const int32_t result = Show(dialog, templateId);
+    if (scripted_) {
+      if (result == kDialogFailed)
+        NoteDialogLine("template " + std::to_string(templateId) + " not found");
+      else
+        NoteDialogLine((ranDry_ ? "no more actions, closed " : "closed ") + ResultName(result));
+    }
+    return result;
+  }
+
+ private:
+  int32_t Show(ModalDialog& dialog, int32_t templateId) {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_LISTVIEW_CLASSES;
     InitCommonControlsEx(&controls);
     Run run;
     run.dialog = &dialog;
+    run.templateId = templateId;
+    run.scripted = scripted_;
     // The toolkit's default parent: the window the user is working in, disabled while we run.
     const INT_PTR result = DialogBoxParamW(ResourceInstance(), MAKEINTRESOURCEW(templateId), GetActiveWindow(),
                                            DialogProcedure, reinterpret_cast<LPARAM>(&run));
@@ -351,8 +581,12 @@ class Win32Backend final : public DialogBackend {
       DialogDriver::Detach(dialog);
       delete run.window;
     }
+    ranDry_ = run.ranDry;
     return result == -1 ? kDialogFailed : static_cast<int32_t>(result);
   }
+
+  bool scripted_;
+  bool ranDry_ = false;
 };
 
 }  // namespace
@@ -368,8 +602,19 @@ ModuleHandle ThisModuleHandle() {
 }
 
 DialogBackend& DefaultDialogBackend() {
-  static Win32Backend backend;
+  static Win32Backend backend(false);
   return backend;
+}
+
+DialogBackend& ScriptedWin32DialogBackend() {
+  static Win32Backend backend(true);
+  return backend;
+}
+
+size_t Win32ImagesAlive() {
+  return static_cast<size_t>(std::count_if(LoadedBitmaps().begin(), LoadedBitmaps().end(), [](const auto& entry) {
+    return GetObjectType(entry.first) == OBJ_BITMAP;
+  }));
 }
 
 }  // namespace platform

@@ -47,4 +47,10 @@ RegistryStatus CloseRegistryKey(RegistryKey key);
 // (the text store only; at most once for each store file in a process). Default: no output.
 void SetRegistryWarningHandler(std::function<void(const std::string&)> handler);
 
+#if !defined(_WIN32)
+// The text store's parser on its own: true when the text is a store file, else false with the
+// reason ("line 3: not name=value"). For its tests and its fuzzer.
+bool CheckRegistryStoreText(const std::string& text, std::string* problem);
+#endif
+
 }  // namespace platform

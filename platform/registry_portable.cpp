@@ -41,6 +41,9 @@ using Store = std::vector<Section>;
 
 enum class StoreState { kRead, kMissing, kUnreadable };
 
+// The store holds a handful of short values; a file far larger is not read into memory.
+constexpr std::uintmax_t kMaxStoreBytes = 1u << 20;
+
 const char* const kHeader =
     "# Kerfline per-user settings: one [key] line, then its name=value lines.\n"
     "# \\\\ \\n \\r stand for a backslash, line feed and carriage return; in names also \\= for '=',\n"
@@ -238,10 +241,14 @@ StoreState LoadStore(const fs::path& file, Store* store) {
   const fs::file_status status = fs::status(file, error);
   if (status.type() == fs::file_type::not_found) return StoreState::kMissing;
   std::string problem = "not a readable file";
-  if (!error && fs::is_regular_file(status)) {
+  const std::uintmax_t size = !error && fs::is_regular_file(status) ? fs::file_size(file, error) : 0;
+  if (!error && size > kMaxStoreBytes) {
+    problem = "larger than " + std::to_string(kMaxStoreBytes >> 10) + " KiB";
+  } else if (!error && fs::is_regular_file(status)) {
     std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.is_open() && !in.bad() && ParseStore(std::move(text), store, &problem)) return StoreState::kRead;
+    std::ostringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (in.is_open() && !in.bad() && ParseStore(text.str(), store, &problem)) return StoreState::kRead;
   }
   store->clear();
   Warn(file, problem);
@@ -359,6 +366,14 @@ RegistryStatus CloseRegistryKey(RegistryKey key) {
   if (!key) return kRegistryInvalidHandle;
   delete key;
   return kRegistryOk;
+}
+
+bool CheckRegistryStoreText(const std::string& text, std::string* problem) {
+  Store store;
+  std::string why;
+  const bool read = ParseStore(text, &store, &why);
+  if (problem) *problem = why;
+  return read;
 }
 
 void SetRegistryWarningHandler(std::function<void(const std::string&)> handler) {

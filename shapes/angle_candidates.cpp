@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/navigation.h"
+#include "geometry/shape_removal.h"
 #include "host/orv_lib.h"
 
 namespace {
@@ -35,6 +36,21 @@ bool Crossing(const FigureRecord& a, const FigureRecord& b, Point2* at) {
   if (OrvAriItsLinLin(0, &a, &b, entries) != 1) return false;
   *at = Point2{entries[0].x, entries[0].y};
   return true;
+}
+
+// The side the tilted line meets keeps its far end, as the listing shows it (past any corner
+// there), and is moved only at the corner's end: the far point must lie beyond that far end
+// towards the corner. Short of it the side would shrink to nothing or run backwards and the
+// tilted line would cross the outline.
+bool MeetsTheSide(const FigureRecord& side, const FigureRecord& listed, bool movingStart, Point2 far) {
+  const FigureRecord& visible = listed.kind == kKindLine ? listed : side;
+  const Point2 farEnd = movingStart ? visible.line.start : visible.line.end;
+  const Point2 nearEnd = movingStart ? side.line.end : side.line.start;
+  const double length = std::hypot(nearEnd.x - farEnd.x, nearEnd.y - farEnd.y);
+  if (!(length > 0.0)) return false;
+  const double reach =
+      ((far.x - farEnd.x) * (nearEnd.x - farEnd.x) + (far.y - farEnd.y) * (nearEnd.y - farEnd.y)) / length;
+  return reach > kEpsilon;
 }
 
 }  // namespace
@@ -111,12 +127,22 @@ CandidateFailure ComputeAngleCandidate(const AngleCorner& c, double tiltDegrees,
     const FigureRecord& arc = c.movingStart ? c.afterListed : c.beforeListed;
     const Point2 middle = ArcMidPoint(arc);
     if (OrvAriTanLinAngArc(angle * 180.0 / Pi(), &arc, &middle, &out.pivot) == -1) return CandidateFailure::NoTangent;
+    // The arc's end at V moves to the tangent point: it must stay an arc running forward, and a
+    // corner element at its far end keep the part it is derived from.
+    FigureRecord own = PivotNeighbour(c);
+    FigureRecord visible = arc;
+    own.kind = kKindArc;  // a rounded corner is turned into its arc for the move
+    visible.kind = kKindArc;
+    if (!MoveElementEnd(own, visible, !c.movingStart, out.pivot)) return CandidateFailure::NoTangent;
   }
 
   const FigureRecord tilted = LineThrough(out.pivot, angle);
   const FigureRecord& moving = MovingNeighbour(c);
   if (moving.kind == kKindLine) {
-    if (!Crossing(tilted, moving, &out.far)) return CandidateFailure::NeighbourMisses;
+    const FigureRecord& listed = c.movingStart ? c.beforeListed : c.afterListed;
+    if (!Crossing(tilted, moving, &out.far) || !MeetsTheSide(moving, listed, c.movingStart, out.far)) {
+      return CandidateFailure::NeighbourMisses;
+    }
   } else {
     // Past a corner element or an arc at M the line meets the side beyond it. On a short
     // outline that element can be the picked line or the pivot neighbour itself: no side there.
@@ -125,7 +151,10 @@ CandidateFailure ComputeAngleCandidate(const AngleCorner& c, double tiltDegrees,
     if (beyond.kind != kKindLine || beyondId == c.pick.elementId || beyondId == PivotNeighbourId(c)) {
       return CandidateFailure::NoLine;
     }
-    if (!Crossing(tilted, beyond, &out.far)) return CandidateFailure::BeyondMisses;
+    const FigureRecord& listed = c.movingStart ? c.beforeBeforeListed : c.afterAfterListed;
+    if (!Crossing(tilted, beyond, &out.far) || !MeetsTheSide(beyond, listed, c.movingStart, out.far)) {
+      return CandidateFailure::BeyondMisses;
+    }
   }
 
   out.line.kind = kKindLine;

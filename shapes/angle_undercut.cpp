@@ -195,11 +195,15 @@ bool FinishAngleUndercut(Point2 directionPoint) {
     if (!ReadAngleCorner(pick, AngleReadMessages{again, again, again, again}, kNotALine, &c)) return false;
   }
 
+  // The preview has reported the cases without candidates; once a corner at M has gone, though,
+  // the outline is open, and the user hears why it stays so.
   const double angle = commandState().undercutAngle;
   AngleCandidate plus;
   AngleCandidate minus;
-  if (ComputeAngleCandidate(c, angle, &plus) != CandidateFailure::None ||
-      ComputeAngleCandidate(c, -angle, &minus) != CandidateFailure::None) {
+  if (cornerAtM) {
+    if (!CandidateOrMessage(c, true, &plus) || !CandidateOrMessage(c, false, &minus)) return false;
+  } else if (ComputeAngleCandidate(c, angle, &plus) != CandidateFailure::None ||
+             ComputeAngleCandidate(c, -angle, &minus) != CandidateFailure::None) {
     return false;
   }
   // A direction point as far from both middles takes the one tilted by minus the angle.

@@ -12,7 +12,8 @@ bool PreviewAngleUndercut();
 
 // Rebuilds the outline with the candidate nearer to the direction point and marks it. Failures
 // to read the drawing or of the host's edits print their message; geometric ones (already
-// reported by the preview) are silent. A failure part-way leaves the drawing as far as it got.
+// reported by the preview) are silent, unless a corner element at the moving end has already
+// been deleted. A failure part-way leaves the drawing as far as it got.
 bool FinishAngleUndercut(Point2 directionPoint);
 
 // Deletes the preview lines on screen and forgets them.

@@ -105,6 +105,10 @@ bool CreateArcRelief(Point2 pickPoint, ElementId element, SegmentId segment, int
   shapeArc.arc.direction = side.direction;
 
   if (!ReleaseCornerAtVertex(frame)) return false;
+  if (!VertexNeighbourReadable(frame)) {
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(34)"));
+    return false;
+  }
   if (!DivideOutlineAt(frame.seg, X, frame.atStart)) return false;
   OpenEnds ends{};
   if (!RemovePieceAt(frame.segment, instanceId, F1, &ends)) return false;

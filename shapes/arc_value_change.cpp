@@ -2,6 +2,7 @@
 // its end at the corner vertex and gets a new far point X on the remaining piece of the picked
 // line; that piece's shared end moves to X. For C only the end corner at X is replaced.
 #include <cmath>
+#include <initializer_list>
 
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
@@ -34,9 +35,21 @@ ElementId EndCornerAtX(const ShapeMemory& memory, double radius) {
                         : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
 }
 
-void DeleteDimension(ElementId* id) {
-  if (*id != 0) OrvElmDeleteElement(*id);
+// A temporary dimension goes before the element it is attached to. One the host keeps stays
+// listed, for the end of the run to try again, and stops the change: a dimension must never be
+// left attached to a deleted element.
+bool DeleteDimension(ElementId* id) {
+  if (*id <= 0) return true;  // none, or one the host refused to create
+  if (OrvElmDeleteElement(*id) == -1) return false;
   *id = 0;
+  return true;
+}
+
+bool DeleteDimensions(std::initializer_list<ElementId*> ids) {
+  for (ElementId* id : ids) {
+    if (!DeleteDimension(id)) return false;
+  }
+  return true;
 }
 
 void RemoveEndCorner(ShapeMemory& memory) {
@@ -47,7 +60,10 @@ void RemoveEndCorner(ShapeMemory& memory) {
 bool ChangeEndCorner(double radius) {
   CommandState& state = commandState();
   ShapeMemory& memory = shapeMemory();
-  DeleteDimension(&state.dimCornerRId);
+  if (!DeleteDimension(&state.dimCornerRId)) {
+    OrvMsgPutErrorMessage(memory.atStart ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)"));
+    return false;
+  }
   RemoveEndCorner(memory);
   if (radius > 0) memory.cornerId = EndCornerAtX(memory, radius);
   if (!CreateCornerDimension(&state.dimCornerRId)) return false;
@@ -143,6 +159,13 @@ bool ChangeArcValue(double value) {
     return false;
   }
 
+  const OrvChar* const notDeleted =
+      cornerFirst ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)");
+  if (!DeleteDimensions({&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId})) {
+    OrvMsgPutErrorMessage(notDeleted);
+    return false;
+  }
+
   memory.shapeRecord.arc.center = K;
   if (changedB) memory.shapeRecord.arc.radius = r;
   if (cornerFirst) {
@@ -154,13 +177,9 @@ bool ChangeArcValue(double value) {
   }
   const Point2 dimFrom = cornerFirst ? F1 : X;
 
-  DeleteDimension(&state.dimProtrudeId);
-  DeleteDimension(&state.dimWidthId);
-  DeleteDimension(&state.dimCornerRId);
   RemoveEndCorner(memory);
-
   if (OrvElmDeleteElement(memory.shapeRef.elementId) == -1) {
-    OrvMsgPutErrorMessage(cornerFirst ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)"));
+    OrvMsgPutErrorMessage(notDeleted);
     return false;
   }
   // Only the end shared with the arc moves; the stored records are the listing, trimmed at a

@@ -1,5 +1,7 @@
 #include "shapes/corner_frame.h"
 
+#include "geometry/segment_listing.h"
+
 #include <cmath>
 
 #include "geometry/navigation.h"
@@ -8,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kListingCap = 1000;
 
 // The neighbour of the element in its chain, the far end of the chain standing in at an end.
 bool ReadNeighbourOwn(const CornerFrame& frame, bool previous, FigureRecord* record) {
@@ -72,8 +73,7 @@ bool ReadCorner(Point2 pickPoint, ElementId element, SegmentId segment, int32_t 
     return false;
   }
 
-  f.records.assign(kListingCap, FigureRecord{});
-  f.count = OrvFigGetFigure2(&f.seg, f.records.data(), kListingCap);
+  f.count = ReadSegmentListing(f.seg, &f.records);
   // Without the listing the in/out test would answer "not outside" and put the relief on
   // whichever side that means.
   if (f.count < 0) {
@@ -124,4 +124,12 @@ bool ReleaseCornerAtVertex(const CornerFrame& f) {
     OrvMsgPutMessage(f.atStart ? ORV_T("모따기요소를 변경할 수 없습니다.(11)") : ORV_T("모따기요소를 변경할 수 없습니다.(12)"));
   }
   return false;
+}
+
+bool VertexNeighbourReadable(const CornerFrame& f) {
+  ElementId neighbour = -1;
+  const bool found = f.atStart ? PrevElementWrapped(f.element, f.segment, &neighbour)
+                               : NextElementWrapped(f.element, f.segment, &neighbour);
+  FigureRecord record{};
+  return found && GetThisFigureRecord(ElementRef{f.instanceId, neighbour}, &record);
 }

@@ -73,3 +73,8 @@ ReliefSide ChooseSide(const CornerFrame& frame, bool overcut);
 // the corner element would go with the piece under the relief and leave a gap between the
 // neighbour and the relief, an outline cut open for good.
 bool ReleaseCornerAtVertex(const CornerFrame& frame);
+
+// The element beyond the corner vertex ends the opened outline once the piece under the relief
+// is gone, and its record is read then; reading it once before anything is cut tells a record
+// the host cannot match (an opaque element where the listing counts differ) in time.
+bool VertexNeighbourReadable(const CornerFrame& frame);

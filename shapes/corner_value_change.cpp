@@ -21,10 +21,17 @@ const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니�
 
 Point2 Offset(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
 
-void DeleteDimension(ElementId* id) {
-  if (*id != 0) OrvElmDeleteElement(*id);
+// A temporary dimension goes before the element it is attached to. One the host keeps stays
+// listed, for the end of the run to try again, and stops the change: a dimension must never be
+// left attached to a deleted element.
+bool DeleteDimension(ElementId* id) {
+  if (*id <= 0) return true;  // none, or one the host refused to create
+  if (OrvElmDeleteElement(*id) == -1) return false;
   *id = 0;
+  return true;
 }
+
+const OrvChar* const kArcNotDeleted = ORV_T("요소를 삭제할 수 없습니다.(11)");
 
 void RemoveEndCorner(ShapeMemory& memory) {
   if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
@@ -41,7 +48,10 @@ ElementId AddEndCorner(const ShapeMemory& memory, double radius) {
 bool ChangeEndCorner(double radius) {
   CommandState& state = commandState();
   ShapeMemory& memory = shapeMemory();
-  DeleteDimension(&state.dimCornerRId);
+  if (!DeleteDimension(&state.dimCornerRId)) {
+    OrvMsgPutErrorMessage(kArcNotDeleted);
+    return false;
+  }
   RemoveEndCorner(memory);
   if (radius > 0) memory.cornerId = AddEndCorner(memory, radius);
   if (!CreateCornerDimension(&state.dimCornerRId)) return false;
@@ -114,7 +124,13 @@ bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, i
   }
   const Point2 dimFrom = startCase ? V : circle.X;
 
-  // From here on the record describes the new relief, before the drawing is touched.
+  if (!DeleteDimension(&state.dimProtrudeId) || !DeleteDimension(&state.dimWidthId) ||
+      !DeleteDimension(&state.dimCornerRId)) {
+    OrvMsgPutErrorMessage(kArcNotDeleted);
+    return false;
+  }
+
+  // From here on the record describes the new relief.
   const Point2 F1 = startCase ? circle.T : circle.X;
   const Point2 F2 = startCase ? circle.X : circle.T;
   memory.shapeRecord.arc.start = F1;
@@ -124,12 +140,9 @@ bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, i
   memory.beforeRecord.line.end = F1;
   memory.afterRecord.line.start = F2;
 
-  DeleteDimension(&state.dimProtrudeId);
-  DeleteDimension(&state.dimWidthId);
-  DeleteDimension(&state.dimCornerRId);
   RemoveEndCorner(memory);
   if (OrvElmDeleteElement(memory.shapeRef.elementId) == -1) {
-    OrvMsgPutErrorMessage(ORV_T("요소를 삭제할 수 없습니다.(11)"));
+    OrvMsgPutErrorMessage(kArcNotDeleted);
     return false;
   }
   // Only the ends shared with the arc move; the stored records are the listing, trimmed at a

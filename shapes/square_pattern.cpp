@@ -5,6 +5,9 @@
 // relief, the notch runs F1 -> F1 + A n -> F2 + A n -> F2.
 #include "shapes/square_pattern.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
 #include "command/plugin_state.h"
@@ -85,8 +88,22 @@ bool CreateSquareRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   const FigureRecord leg1 = LineRecord(F1, H1);
   const FigureRecord parallel = LineRecord(H1, H2);
   const FigureRecord leg2 = LineRecord(H2, F2);
+  // A depth so large that its points lose the width (1e308, say) gives lines the host refuses
+  // only once the outline is open; refused while it is whole.
+  for (const FigureRecord* line : {&leg1, &parallel, &leg2}) {
+    const Point2 a = line->line.start;
+    const Point2 b = line->line.end;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) || SamePoint(a, b)) {
+      OrvMsgPutErrorMessage(kLegNotCreated);
+      return false;
+    }
+  }
 
   if (!ReleaseCornerAtVertex(frame)) return false;
+  if (!VertexNeighbourReadable(frame)) {
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(34)"));
+    return false;
+  }
   if (!DivideOutlineAt(frame.seg, G, frame.atStart)) return false;
   OpenEnds ends{};
   if (!RemovePieceAt(frame.segment, instanceId, F1, &ends)) return false;

@@ -1,13 +1,15 @@
 // Pattern C reshaped in place for a typed A or B, from ShapeMemory alone: end points of the
 // three lines move, for B also the end that the rest of the picked line shares with the notch,
 // and the two dimensions get their new measured points. Nothing is deleted or created, so
-// every element id, the marking's list and the dimension ids stay valid.
+// every element id, the marking's list and the dimension ids stay valid. A refused amend puts
+// the lines amended before it back, and ShapeMemory keeps the notch as it stands.
 //
 // Names: leg 1 runs F1 -> H1, the parallel line H1 -> H2, leg 2 H2 -> F2; d is the unit
 // direction H1 -> H2, m the unit direction F1 -> H1 and w = |H1 H2| the current width.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "annotate/shape_marking.h"
 #include "command/plugin_state.h"
@@ -35,10 +37,44 @@ bool SameDirection(double a, double b) {
 
 double RecordDirection(const FigureRecord& record) { return DirectionAngle(RecordStart(record), RecordEnd(record)); }
 
-bool AmendLine(const ElementRef& line, const FigureRecord& record, const OrvChar* failureMessage) {
-  if (OrvFigAmendFigure(&line, &record) != -1) return true;
-  OrvMsgPutErrorMessage(failureMessage);
-  return false;
+// One line of the notch or of the rest of the picked line, with its new own record and the one
+// it replaces.
+struct LineChange {
+  ElementRef line;
+  FigureRecord record;
+  FigureRecord old;
+  const OrvChar* failureMessage;
+};
+
+// Amends the lines in order. When the host refuses one, those already amended get their old
+// records back: the closed outline is never left broken between two of its lines.
+bool AmendInTurn(const std::vector<LineChange>& changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (OrvFigAmendFigure(&changes[i].line, &changes[i].record) != -1) continue;
+    OrvMsgPutErrorMessage(changes[i].failureMessage);
+    for (size_t j = i; j-- > 0;) OrvFigAmendFigure(&changes[j].line, &changes[j].old);
+    return false;
+  }
+  return true;
+}
+
+// The own record of an element beside the notch with one end moved, the rest as it stands, so
+// that a corner element at its far end keeps the geometry it is derived from.
+bool MovedEnd(const ElementRef& element, bool startPoint, Point2 point, const OrvChar* failureMessage,
+              LineChange* change) {
+  FigureRecord own{};
+  if (OrvFigGetFigure(&element, &own) == -1) {
+    OrvMsgPutErrorMessage(failureMessage);
+    return false;
+  }
+  FigureRecord moved = own;
+  if (startPoint) {
+    SetRecordStart(&moved, point);
+  } else {
+    SetRecordEnd(&moved, point);
+  }
+  *change = LineChange{element, moved, own, failureMessage};
+  return true;
 }
 
 void PutPoint(uint8_t* record, size_t offset, Point2 point) {
@@ -90,15 +126,17 @@ bool ChangeDepth(double depth) {
   const Point2 newH1 = Along(F1, depth, m);
   const Point2 newH2 = Along(newH1, w, d);
 
-  memory.shapeRecord.line.end = newH1;
-  memory.shape2Record.line.start = newH1;
-  memory.shape2Record.line.end = newH2;
-  memory.shape3Record.line.start = newH2;
-  if (!AmendLine(memory.shapeRef, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(11)")) ||
-      !AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(12)")) ||
-      !AmendLine(memory.shape3Ref, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(13)"))) {
+  ShapeMemory changed = memory;
+  changed.shapeRecord.line.end = newH1;
+  changed.shape2Record.line.start = newH1;
+  changed.shape2Record.line.end = newH2;
+  changed.shape3Record.line.start = newH2;
+  if (!AmendInTurn({{memory.shapeRef, changed.shapeRecord, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(11)")},
+                    {memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(12)")},
+                    {memory.shape3Ref, changed.shape3Record, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(13)")}})) {
     return false;
   }
+  memory = changed;
   return MoveDimensionsAndMark(F1, newH1, newH2);
 }
 
@@ -137,20 +175,21 @@ bool ChangeWidth(double width) {
     }
     const Point2 newH2 = Along(H1, width, d);
     const Point2 newF2 = Along(F1, width, d);
-    memory.shape2Record.line.end = newH2;
-    memory.shape3Record.line.start = newH2;
-    memory.shape3Record.line.end = newF2;
-    SetRecordStart(&memory.afterRecord, newF2);
+    ShapeMemory changed = memory;
+    changed.shape2Record.line.end = newH2;
+    changed.shape3Record.line.start = newH2;
+    changed.shape3Record.line.end = newF2;
+    SetRecordStart(&changed.afterRecord, newF2);
     // afterRecord is the listing, trimmed at a corner element at the rest's far end; only the
     // shared end point moves, so that the corner keeps the geometry it is derived from.
-    if (!AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(23)")) ||
-        !AmendLine(memory.shape3Ref, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(24)"))) {
+    LineChange restChange{};
+    if (!MovedEnd(memory.afterRef, true, newF2, ORV_T("직선요소를 수정할 수 없습니다.(25)"), &restChange) ||
+        !AmendInTurn({{memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(23)")},
+                      {memory.shape3Ref, changed.shape3Record, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(24)")},
+                      restChange})) {
       return false;
     }
-    if (!MoveElementEnd(memory.afterRef, true, newF2)) {
-      OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(25)"));
-      return false;
-    }
+    memory = changed;
     return MoveDimensionsAndMark(F1, H1, newH2);
   }
 
@@ -160,18 +199,19 @@ bool ChangeWidth(double width) {
   }
   const Point2 newF1 = Along(F2, -width, d);
   const Point2 newH1 = Along(H2, -width, d);
-  SetRecordEnd(&memory.beforeRecord, newF1);
-  memory.shapeRecord.line.start = newF1;
-  memory.shapeRecord.line.end = newH1;
-  memory.shape2Record.line.start = newH1;
-  if (!AmendLine(memory.shapeRef, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(33)")) ||
-      !AmendLine(memory.shape2Ref, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(34)"))) {
+  ShapeMemory changed = memory;
+  SetRecordEnd(&changed.beforeRecord, newF1);
+  changed.shapeRecord.line.start = newF1;
+  changed.shapeRecord.line.end = newH1;
+  changed.shape2Record.line.start = newH1;
+  LineChange restChange{};
+  if (!MovedEnd(memory.beforeRef, false, newF1, ORV_T("직선요소를 수정할 수 없습니다.(35)"), &restChange) ||
+      !AmendInTurn({{memory.shapeRef, changed.shapeRecord, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(33)")},
+                    {memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(34)")},
+                    restChange})) {
     return false;
   }
-  if (!MoveElementEnd(memory.beforeRef, false, newF1)) {
-    OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(35)"));
-    return false;
-  }
+  memory = changed;
   return MoveDimensionsAndMark(newF1, newH1, H2);
 }
 

@@ -2,13 +2,13 @@
 // they are drawn (the strokes picks hit and pictures show) with the value they show.
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/orv_lib.h"
 #include "platform/text.h"
+#include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/state.h"
 
@@ -63,12 +63,6 @@ ElementId AddAnnotation(SegmentId segment, int32_t kind, const void* record, siz
   e.index = static_cast<int32_t>(s.chain.size());
   s.chain.push_back(id);
   return id;
-}
-
-std::string Num(double v) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.10g", v);
-  return buffer;
 }
 
 std::string DimPointText(const DimPoint& p) {
@@ -137,20 +131,24 @@ using sim::host;
 extern "C" {
 
 ElementId ORVAPI OrvDimCreateLineLength(SegmentId segment, const LengthDimRecord* record) {
-  const std::string args = "segment " + std::to_string(segment) +
-                           (record ? ", " + sim::DimPointText(record->p1) + " to " + sim::DimPointText(record->p2) +
-                                         ", offset " + sim::Num(record->offset)
-                                   : ", null");
+  const auto args = [&] {
+    return "segment " + std::to_string(segment) +
+           (record ? ", " + sim::DimPointText(record->p1) + " to " + sim::DimPointText(record->p2) + ", offset " +
+                         sim::Num(record->offset)
+                   : ", null");
+  };
   if (EnterCall("OrvDimCreateLineLength", args)) return -1;
   if (!record || !sim::AnnotationSegment(segment, kSegmentDimension) || !sim::ValidLengthDim(*record)) return -1;
   return sim::AddAnnotation(segment, kKindLengthDim, record, sizeof *record);
 }
 
 ElementId ORVAPI OrvDimCreateRadius(SegmentId segment, const RadiusDimRecord* record) {
-  const std::string args = "segment " + std::to_string(segment) +
-                           (record ? ", element " + std::to_string(record->elementId) + ", text at " +
-                                         sim::DimPointText(record->textPosition)
-                                   : ", null");
+  const auto args = [&] {
+    return "segment " + std::to_string(segment) +
+           (record ? ", element " + std::to_string(record->elementId) + ", text at " +
+                         sim::DimPointText(record->textPosition)
+                   : ", null");
+  };
   if (EnterCall("OrvDimCreateRadius", args)) return -1;
   if (!record || !sim::AnnotationSegment(segment, kSegmentDimension)) return -1;
   if (!sim::RadiusTarget(*record) || record->instanceId != host().drawing.instanceId) return -1;
@@ -160,11 +158,12 @@ ElementId ORVAPI OrvDimCreateRadius(SegmentId segment, const RadiusDimRecord* re
 
 // The host keeps its own copy of the text; the record's text slot is pointed at it on every read.
 ElementId ORVAPI OrvCmtCreateLeader(SegmentId segment, const LeaderRecord* record) {
-  const std::string args =
-      "segment " + std::to_string(segment) +
-      (record ? ", tip " + sim::DimPointText(record->tip) + ", text at " + sim::DimPointText(record->textPoint) +
-                    ", \"" + platform::ToUtf8(record->text) + "\""
-              : ", null");
+  const auto args = [&] {
+    return "segment " + std::to_string(segment) +
+           (record ? ", tip " + sim::DimPointText(record->tip) + ", text at " + sim::DimPointText(record->textPoint) +
+                         ", \"" + platform::ToUtf8(record->text) + "\""
+                   : ", null");
+  };
   if (EnterCall("OrvCmtCreateLeader", args)) return -1;
   if (!record || !record->text || !sim::AnnotationSegment(segment, kSegmentComment)) return -1;
   if (!sim::ValidDimPoint(record->tip) || !sim::ValidDimPoint(record->textPoint) ||
@@ -180,7 +179,7 @@ ElementId ORVAPI OrvCmtCreateLeader(SegmentId segment, const LeaderRecord* recor
 }
 
 int32_t ORVAPI OrvDimGetDimension(ElementId element, void* record) {
-  if (EnterCall("OrvDimGetDimension", "element " + std::to_string(element))) return -1;
+  if (EnterCall("OrvDimGetDimension", [&] { return "element " + std::to_string(element); })) return -1;
   const sim::Element* e = sim::FindElement(element);
   if (!record || !e) return -1;
   if (e->kind == kKindLengthDim) {
@@ -194,7 +193,7 @@ int32_t ORVAPI OrvDimGetDimension(ElementId element, void* record) {
 }
 
 int32_t ORVAPI OrvCmtGetComment(ElementId element, void* record) {
-  if (EnterCall("OrvCmtGetComment", "element " + std::to_string(element))) return -1;
+  if (EnterCall("OrvCmtGetComment", [&] { return "element " + std::to_string(element); })) return -1;
   const sim::Element* e = sim::FindElement(element);
   if (!record || !e || e->kind != kKindLeader) return -1;
   auto r = sim::StoredRecord<LeaderRecord>(*e);
@@ -208,8 +207,10 @@ int32_t ORVAPI OrvCmtGetComment(ElementId element, void* record) {
 int32_t ORVAPI OrvDimAmendDimension(ElementId element, const void* record) {
   LengthDimRecord given{};
   if (record) std::memcpy(&given, record, sizeof given);
-  const std::string args = "element " + std::to_string(element) +
-                           (record ? ", " + sim::DimPointText(given.p1) + " to " + sim::DimPointText(given.p2) : ", null");
+  const auto args = [&] {
+    return "element " + std::to_string(element) +
+           (record ? ", " + sim::DimPointText(given.p1) + " to " + sim::DimPointText(given.p2) : ", null");
+  };
   if (EnterCall("OrvDimAmendDimension", args)) return -1;
   sim::Element* e = sim::FindElement(element);
   if (!record || !e || e->kind != kKindLengthDim) return -1;

@@ -2,13 +2,13 @@
 // and the in/out test. Pure functions over the records given; no drawing access.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "host/orv_lib.h"
+#include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/state.h"
 
@@ -18,17 +18,9 @@ namespace {
 
 bool Finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-std::string Text(Point2 p) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "(%.6g, %.6g)", p.x, p.y);
-  return buffer;
-}
+std::string Text(Point2 p) { return "(" + sim::Num(p.x, 6) + ", " + sim::Num(p.y, 6) + ")"; }
 
-std::string Text(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", v);
-  return buffer;
-}
+std::string Text(double v) { return sim::Num(v, 6); }
 
 std::string LineText(const FigureRecord* r) {
   return r ? Text(r->line.start) + "-" + Text(r->line.end) : "null";
@@ -99,20 +91,21 @@ bool UsableChainRecord(const FigureRecord& r) {
 extern "C" {
 
 double ORVAPI OrvAriLen2Pnts(const Point2* a, const Point2* b) {
-  sim::EnterCall("OrvAriLen2Pnts", (a ? Text(*a) : "null") + " " + (b ? Text(*b) : "null"));
+  sim::EnterCall("OrvAriLen2Pnts", [&] { return (a ? Text(*a) : "null") + " " + (b ? Text(*b) : "null"); });
   if (!a || !b) return -1.0;
   return Distance(*a, *b);
 }
 
 double ORVAPI OrvAriAngRad2Pnts(const Point2* from, const Point2* to) {
-  sim::EnterCall("OrvAriAngRad2Pnts", (from ? Text(*from) : "null") + " " + (to ? Text(*to) : "null"));
+  sim::EnterCall("OrvAriAngRad2Pnts", [&] { return (from ? Text(*from) : "null") + " " + (to ? Text(*to) : "null"); });
   if (!from || !to) return -1.0;
   return Angle(*from, *to);
 }
 
 int32_t ORVAPI OrvAriItsLinLin(int32_t mode, const FigureRecord* line1, const FigureRecord* line2,
                                IntersectionEntry* out) {
-  if (sim::EnterCall("OrvAriItsLinLin", std::to_string(mode) + " " + LineText(line1) + " " + LineText(line2))) {
+  if (sim::EnterCall("OrvAriItsLinLin",
+                     [&] { return std::to_string(mode) + " " + LineText(line1) + " " + LineText(line2); })) {
     return -1;
   }
   if (mode != 0 || !UsableLine(line1) || !UsableLine(line2) || !out) return -1;
@@ -126,7 +119,8 @@ int32_t ORVAPI OrvAriItsLinLin(int32_t mode, const FigureRecord* line1, const Fi
 // Flag 1: the point lies on the arc's span.
 int32_t ORVAPI OrvAriItsLinArc(int32_t mode, const FigureRecord* line, const FigureRecord* arc,
                                IntersectionEntry* out) {
-  if (sim::EnterCall("OrvAriItsLinArc", std::to_string(mode) + " " + LineText(line) + " " + ArcText(arc))) {
+  if (sim::EnterCall("OrvAriItsLinArc",
+                     [&] { return std::to_string(mode) + " " + LineText(line) + " " + ArcText(arc); })) {
     return -1;
   }
   if (mode != 0 || !UsableLine(line) || !UsableArc(arc) || !out) return -1;
@@ -142,7 +136,8 @@ int32_t ORVAPI OrvAriItsLinArc(int32_t mode, const FigureRecord* line, const Fig
 // flag 1 when the point lies on both arcs' spans.
 int32_t ORVAPI OrvAriItsArcArc(int32_t mode, const FigureRecord* arc1, const FigureRecord* arc2,
                                IntersectionEntry* out) {
-  if (sim::EnterCall("OrvAriItsArcArc", std::to_string(mode) + " " + ArcText(arc1) + " " + ArcText(arc2))) {
+  if (sim::EnterCall("OrvAriItsArcArc",
+                     [&] { return std::to_string(mode) + " " + ArcText(arc1) + " " + ArcText(arc2); })) {
     return -1;
   }
   if (mode != 0 || !UsableArc(arc1) || !UsableArc(arc2) || !out) return -1;
@@ -163,8 +158,8 @@ int32_t ORVAPI OrvAriItsArcArc(int32_t mode, const FigureRecord* arc1, const Fig
 // (t - t_p)^2 + (r - |h|)^2 = r^2, so t = t_p -+ sqrt(|h| (2r - |h|)); the contact is l0 + t*u.
 int32_t ORVAPI OrvAriTanCirPntLin(double radius, const Point2* through, const FigureRecord* line,
                                   const Point2* hint, Point2* center, Point2* contact) {
-  if (sim::EnterCall("OrvAriTanCirPntLin", Text(radius) + " " + (through ? Text(*through) : "null") + " " +
-                                               LineText(line) + " " + (hint ? Text(*hint) : "null"))) {
+  if (sim::EnterCall("OrvAriTanCirPntLin", [&] { return Text(radius) + " " + (through ? Text(*through) : "null") + " " +
+                                               LineText(line) + " " + (hint ? Text(*hint) : "null"); })) {
     return -1;
   }
   if (!through || !hint || !center || !contact || !UsableLine(line)) return -1;
@@ -192,9 +187,10 @@ int32_t ORVAPI OrvAriTanCirPntLin(double radius, const Point2* through, const Fi
 int32_t ORVAPI OrvAriTanCir2Lins(double radius, const FigureRecord* line1, const FigureRecord* line2,
                                  const Point2* hint1, const Point2* hint2, Point2* center,
                                  IntersectionEntry* contacts) {
-  if (sim::EnterCall("OrvAriTanCir2Lins", Text(radius) + " " + LineText(line1) + " " + LineText(line2) + " " +
-                                              (hint1 ? Text(*hint1) : "null") + " " +
-                                              (hint2 ? Text(*hint2) : "null"))) {
+  if (sim::EnterCall("OrvAriTanCir2Lins", [&] {
+        return Text(radius) + " " + LineText(line1) + " " + LineText(line2) + " " + (hint1 ? Text(*hint1) : "null") +
+               " " + (hint2 ? Text(*hint2) : "null");
+      })) {
     return -1;
   }
   if (!UsableLine(line1) || !UsableLine(line2) || !hint1 || !hint2 || !center || !contacts) return -1;
@@ -221,8 +217,8 @@ int32_t ORVAPI OrvAriTanCir2Lins(double radius, const FigureRecord* line1, const
 // A line of direction (cos a, sin a) touches the circle at center -+ r*(-sin a, cos a).
 int32_t ORVAPI OrvAriTanLinAngArc(double degrees, const FigureRecord* arc, const Point2* hint,
                                   Point2* tangentPoint) {
-  if (sim::EnterCall("OrvAriTanLinAngArc", Text(degrees) + " " + ArcText(arc) + " " +
-                                               (hint ? Text(*hint) : "null"))) {
+  if (sim::EnterCall("OrvAriTanLinAngArc", [&] { return Text(degrees) + " " + ArcText(arc) + " " +
+                                               (hint ? Text(*hint) : "null"); })) {
     return -1;
   }
   if (!std::isfinite(degrees) || !UsableArc(arc) || !hint || !Finite(*hint) || !tangentPoint) return -1;
@@ -236,7 +232,8 @@ int32_t ORVAPI OrvAriTanLinAngArc(double degrees, const FigureRecord* arc, const
 }
 
 int32_t ORVAPI OrvAriIochkPnt(const FigureRecord* records, int32_t count, const Point2* point) {
-  if (sim::EnterCall("OrvAriIochkPnt", std::to_string(count) + " records " + (point ? Text(*point) : "null"))) {
+  if (sim::EnterCall("OrvAriIochkPnt",
+                     [&] { return std::to_string(count) + " records " + (point ? Text(*point) : "null"); })) {
     return -1;
   }
   if (!records || count < 1 || !point || !Finite(*point)) return -1;

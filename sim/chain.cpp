@@ -2,6 +2,7 @@
 #include "sim/chain.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -147,30 +148,40 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
   return r;
 }
 
-std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment) {
+bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
   const size_t n = segment.chain.size();
-  std::vector<FigureRecord> records(n);
-  std::vector<bool> isCorner(n, false);
+  records.resize(n);
+  bool anyCorner = false;
   for (size_t i = 0; i < n; ++i) {
     const Element* e = FindElement(segment.chain[i]);
-    if (!e) return std::nullopt;
+    if (!e) return false;
     if (IsCornerKind(e->kind)) {
       const auto corner = CornerRecord(segment, i);
-      if (!corner) return std::nullopt;
+      if (!corner) return false;
       records[i] = *corner;
-      isCorner[i] = true;
+      anyCorner = true;
     } else {
       records[i] = e->own;
     }
   }
-  // Trim the neighbours of each corner to its tangent or setback points.
+  if (!anyCorner) return true;
+  // Trim the neighbours of each corner to its tangent or setback points (every element was
+  // found live above).
+  const auto& all = host().drawing.elements;
+  auto isCorner = [&](size_t i) { return IsCornerKind(all[static_cast<size_t>(segment.chain[i])].kind); };
   for (size_t i = 0; i < n; ++i) {
-    if (isCorner[i]) continue;
-    const bool cornerBefore = i > 0 ? isCorner[i - 1] : (segment.closed && n > 1 && isCorner[n - 1]);
-    const bool cornerAfter = i + 1 < n ? isCorner[i + 1] : (segment.closed && n > 1 && isCorner[0]);
+    if (isCorner(i)) continue;
+    const bool cornerBefore = i > 0 ? isCorner(i - 1) : (segment.closed && n > 1 && isCorner(n - 1));
+    const bool cornerAfter = i + 1 < n ? isCorner(i + 1) : (segment.closed && n > 1 && isCorner(0));
     if (cornerBefore) records[i] = geom::WithStart(records[i], geom::EndOf(records[i > 0 ? i - 1 : n - 1]));
     if (cornerAfter) records[i] = geom::WithEnd(records[i], geom::StartOf(records[i + 1 < n ? i + 1 : 0]));
   }
+  return true;
+}
+
+std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment) {
+  std::vector<FigureRecord> records;
+  if (!VisibleRecordsInto(segment, records)) return std::nullopt;
   return records;
 }
 
@@ -185,10 +196,12 @@ double RecordLength(const FigureRecord& record) {
   return geom::Distance(geom::StartOf(record), geom::EndOf(record));
 }
 
-std::string Num(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", value);
-  return buffer;
+std::string Num(double value, int digits) {
+  // to_chars with a precision writes exactly what printf's %g does, without the locale and
+  // stream machinery: every host call formats its arguments for the log.
+  char buffer[48];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  return std::string(buffer, written.ptr);
 }
 
 std::string PointText(const Point2* point) {

@@ -51,6 +51,9 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
 
 // One record per element in chain order as the listing shows it (no opaque doubling).
 std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment);
+// The same into `records` (replacing what it held, keeping its capacity); false when a corner
+// cannot be computed.
+bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records);
 
 // True when `from` comes before `to` along the record and the piece between them has length.
 bool InOrder(const FigureRecord& record, Point2 from, Point2 to);
@@ -58,8 +61,9 @@ bool InOrder(const FigureRecord& record, Point2 from, Point2 to);
 // Running length of a line, arc or chord record.
 double RecordLength(const FigureRecord& record);
 
-// Short readable argument texts for the call log.
-std::string Num(double value);
+// Short readable argument texts for the call log. Numbers as printf's "%.10g" (or with the
+// given number of significant digits) writes them.
+std::string Num(double value, int digits = 10);
 std::string PointText(const Point2* point);
 std::string RecordText(const FigureRecord* record);
 

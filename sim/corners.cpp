@@ -110,8 +110,8 @@ using namespace sim;
 extern "C" {
 
 ElementId ORVAPI OrvFigAddCorner(ElementId first, ElementId second, int32_t cornerType, double size) {
-  if (EnterCall("OrvFigAddCorner", "first=" + std::to_string(first) + " second=" + std::to_string(second) +
-                                       " type=" + std::to_string(cornerType) + " size=" + Num(size))) {
+  if (EnterCall("OrvFigAddCorner", [&] { return "first=" + std::to_string(first) + " second=" + std::to_string(second) +
+                                       " type=" + std::to_string(cornerType) + " size=" + Num(size); })) {
     return -1;
   }
   const Element* a = FindFigureElement(first);
@@ -181,7 +181,7 @@ ElementId ORVAPI OrvFigAddCorner(ElementId first, ElementId second, int32_t corn
 }
 
 ElementId ORVAPI OrvFigChangeCorner(ElementId element) {
-  if (EnterCall("OrvFigChangeCorner", "element=" + std::to_string(element))) return -1;
+  if (EnterCall("OrvFigChangeCorner", [&] { return "element=" + std::to_string(element); })) return -1;
   Element* e = FindFigureElement(element);
   if (!e) return -1;
   const Segment* s = FindSegment(e->segment);
@@ -230,7 +230,7 @@ ElementId ORVAPI OrvFigChangeCorner(ElementId element) {
 }
 
 int32_t ORVAPI OrvFigRemoveCorner(ElementId corner) {
-  if (EnterCall("OrvFigRemoveCorner", "element=" + std::to_string(corner))) return -1;
+  if (EnterCall("OrvFigRemoveCorner", [&] { return "element=" + std::to_string(corner); })) return -1;
   const Element* e = FindFigureElement(corner);
   if (!e || !IsCornerKind(e->kind)) return -1;
   Segment* s = FindSegment(e->segment);

@@ -10,6 +10,7 @@
 
 #include "host/orv_lib.h"
 #include "platform/text.h"
+#include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/sim.h"
 
@@ -25,12 +26,6 @@ constexpr ObjectFilter kAnnotationFilter{{14, 1, 17, 8, 0}};
 
 // Handed to Startup as its fourth argument; the plug-in passes it back on registration.
 int startupToken = 0;
-
-std::string Num(double v) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.10g", v);
-  return buffer;
-}
 
 std::string PointText(Point2 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
 
@@ -227,15 +222,10 @@ std::vector<Candidate> CandidatesNear(Point2 cursor, bool withAnnotations) {
   const Drawing& drawing = host().drawing;
   const double aperture = host().driver.aperture;
   std::vector<Candidate> found;
+  // An element listed twice (an opaque element with listOpaqueTwice) counts once, at its
+  // nearer record: duplicates are merged after the scan, not looked for at every record.
   auto consider = [&](ElementId id, double distance, bool annotation) {
-    if (!(distance <= aperture)) return;
-    for (Candidate& c : found) {
-      if (c.id == id) {
-        c.distance = std::min(c.distance, distance);
-        return;
-      }
-    }
-    found.push_back({distance, id, annotation});
+    if (distance <= aperture) found.push_back({distance, id, annotation});
   };
   for (const Segment& segment : drawing.segments) {
     if (!segment.alive || segment.type != kSegmentFigure) continue;
@@ -257,6 +247,13 @@ std::vector<Candidate> CandidatesNear(Point2 cursor, bool withAnnotations) {
       consider(e.id, best, true);
     }
   }
+  // One entry per id, its nearest; then nearest first, ties to the lower id.
+  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    return a.id != b.id ? a.id < b.id : a.distance < b.distance;
+  });
+  found.erase(
+      std::unique(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.id == b.id; }),
+      found.end());
   std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
   });
@@ -424,8 +421,10 @@ std::string EventArgs(int32_t type, void* event) {
 extern "C" {
 
 int32_t ORVAPI OrvCtlRegisterOrvLib2(OrvReadyFunc firstReady, OrvInitFunc init, OrvEndFunc end, void* startupArg) {
-  if (EnterCall("OrvCtlRegisterOrvLib2", std::string("startup argument ") + (startupArg ? "given" : "null")))
+  if (EnterCall("OrvCtlRegisterOrvLib2",
+                [&] { return std::string("startup argument ") + (startupArg ? "given" : "null"); })) {
     return -1;
+  }
   if (!firstReady || !init || !end) return -1;
   sim::Driver& d = host().driver;
   d.registered = true;
@@ -445,7 +444,7 @@ int32_t ORVAPI OrvCtlSetReadyFunc(OrvReadyFunc ready, const char* format, ...) {
     readable = sim::ReadFormatValues(format, args, values);
     va_end(args);
   }
-  if (EnterCall("OrvCtlSetReadyFunc", sim::FormatAndValues(format, values))) return -1;
+  if (EnterCall("OrvCtlSetReadyFunc", [&] { return sim::FormatAndValues(format, values); })) return -1;
   if (!ready || !readable) return -1;
   host().driver.pendingReady = ready;
   if (*format) sim::HostNote("ready function set with " + sim::FormatAndValues(format, values));
@@ -461,7 +460,7 @@ int32_t ORVAPI OrvCtlSetExecuteFunc(OrvExecuteFunc execute, const char* format, 
     readable = sim::ReadFormatValues(format, args, values);
     va_end(args);
   }
-  if (EnterCall("OrvCtlSetExecuteFunc", sim::FormatAndValues(format, values))) return -1;
+  if (EnterCall("OrvCtlSetExecuteFunc", [&] { return sim::FormatAndValues(format, values); })) return -1;
   if (!execute || !readable) return -1;
   sim::Driver& d = host().driver;
   d.execute = execute;
@@ -472,20 +471,23 @@ int32_t ORVAPI OrvCtlSetExecuteFunc(OrvExecuteFunc execute, const char* format, 
 }
 
 int32_t ORVAPI OrvEvtSetEventMask(int32_t mask) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(mask));
-  if (EnterCall("OrvEvtSetEventMask", buffer)) return -1;
+  const auto args = [mask] {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(mask));
+    return std::string(buffer);
+  };
+  if (EnterCall("OrvEvtSetEventMask", args)) return -1;
   host().driver.mask = mask;
   return 0;
 }
 
 int32_t ORVAPI OrvEvtSetObject(const ObjectFilter* filter) {
-  std::string args = "null";
-  if (filter) {
-    args = "{";
-    for (int i = 0; i < 5; ++i) args += (i ? ", " : "") + std::to_string(filter->values[i]);
-    args += "}";
-  }
+  const auto args = [filter] {
+    if (!filter) return std::string("null");
+    std::string text = "{";
+    for (int i = 0; i < 5; ++i) text += (i ? ", " : "") + std::to_string(filter->values[i]);
+    return text + "}";
+  };
   if (EnterCall("OrvEvtSetObject", args)) return -1;
   if (!filter) return -1;
   host().driver.hasFilter = true;
@@ -494,13 +496,13 @@ int32_t ORVAPI OrvEvtSetObject(const ObjectFilter* filter) {
 }
 
 int32_t ORVAPI OrvEvtSetCompareFunction(OrvCompareFunc compare) {
-  if (EnterCall("OrvEvtSetCompareFunction", compare ? "function" : "null")) return -1;
+  if (EnterCall("OrvEvtSetCompareFunction", [&] { return compare ? "function" : "null"; })) return -1;
   host().driver.compare = compare;
   return 0;
 }
 
 int32_t ORVAPI OrvEvtGetPoint(int32_t type, void* event, Point2* point) {
-  if (EnterCall("OrvEvtGetPoint", EventArgs(type, event))) return -1;
+  if (EnterCall("OrvEvtGetPoint", [&] { return EventArgs(type, event); })) return -1;
   const sim::Event* e = CurrentEvent(type, event);
   if (!e || !point || !e->hasPoint) return -1;
   *point = e->point;
@@ -508,25 +510,25 @@ int32_t ORVAPI OrvEvtGetPoint(int32_t type, void* event, Point2* point) {
 }
 
 ElementId ORVAPI OrvEvtGetElementId(int32_t type, void* event) {
-  if (EnterCall("OrvEvtGetElementId", EventArgs(type, event))) return -1;
+  if (EnterCall("OrvEvtGetElementId", [&] { return EventArgs(type, event); })) return -1;
   const sim::Event* e = CurrentEvent(type, event);
   return e ? e->element : -1;
 }
 
 SegmentId ORVAPI OrvEvtGetSegmentId(int32_t type, void* event) {
-  if (EnterCall("OrvEvtGetSegmentId", EventArgs(type, event))) return -1;
+  if (EnterCall("OrvEvtGetSegmentId", [&] { return EventArgs(type, event); })) return -1;
   const sim::Event* e = CurrentEvent(type, event);
   return e ? e->segment : -1;
 }
 
 int32_t ORVAPI OrvEvtGetInstanceId(int32_t type, void* event) {
-  if (EnterCall("OrvEvtGetInstanceId", EventArgs(type, event))) return -1;
+  if (EnterCall("OrvEvtGetInstanceId", [&] { return EventArgs(type, event); })) return -1;
   const sim::Event* e = CurrentEvent(type, event);
   return e ? e->instance : -1;
 }
 
 const OrvChar* ORVAPI OrvEvtGetKeyinString(int32_t type, void* event) {
-  if (EnterCall("OrvEvtGetKeyinString", EventArgs(type, event))) return nullptr;
+  if (EnterCall("OrvEvtGetKeyinString", [&] { return EventArgs(type, event); })) return nullptr;
   const sim::Event* e = CurrentEvent(type, event);
   if (!e || e->type != kEventKeyin) return nullptr;
   return reinterpret_cast<const OrvChar*>(e->keyin.c_str());

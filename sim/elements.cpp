@@ -42,13 +42,13 @@ using namespace sim;
 extern "C" {
 
 SegmentId ORVAPI OrvElmGetSegment(ElementId element) {
-  if (EnterCall("OrvElmGetSegment", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmGetSegment", [&] { return ElementArg(element); })) return -1;
   const Element* e = FindElement(element);
   return e ? e->segment : -1;
 }
 
 ElementId ORVAPI OrvElmGetPrevElementId(ElementId element) {
-  if (EnterCall("OrvElmGetPrevElementId", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmGetPrevElementId", [&] { return ElementArg(element); })) return -1;
   const Element* e = FindFigureElement(element);
   if (!e) return -1;
   const int position = Position(*e);
@@ -57,7 +57,7 @@ ElementId ORVAPI OrvElmGetPrevElementId(ElementId element) {
 }
 
 ElementId ORVAPI OrvElmGetNextElementId(ElementId element) {
-  if (EnterCall("OrvElmGetNextElementId", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmGetNextElementId", [&] { return ElementArg(element); })) return -1;
   const Element* e = FindFigureElement(element);
   if (!e) return -1;
   const int position = Position(*e);
@@ -68,7 +68,7 @@ ElementId ORVAPI OrvElmGetNextElementId(ElementId element) {
 }
 
 int32_t ORVAPI OrvElmGetElementOrder(ElementId element) {
-  if (EnterCall("OrvElmGetElementOrder", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmGetElementOrder", [&] { return ElementArg(element); })) return -1;
   const Element* e = FindFigureElement(element);
   if (!e) return -1;
   const int position = Position(*e);
@@ -76,13 +76,13 @@ int32_t ORVAPI OrvElmGetElementOrder(ElementId element) {
 }
 
 int32_t ORVAPI OrvElmGetType(ElementId element) {
-  if (EnterCall("OrvElmGetType", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmGetType", [&] { return ElementArg(element); })) return -1;
   const Element* e = FindElement(element);
   return e ? e->kind : -1;
 }
 
 int32_t ORVAPI OrvElmDeleteElement(ElementId element) {
-  if (EnterCall("OrvElmDeleteElement", ElementArg(element))) return -1;
+  if (EnterCall("OrvElmDeleteElement", [&] { return ElementArg(element); })) return -1;
   Element* e = FindElement(element);
   if (!e) return -1;
   Segment* segment = FindSegment(e->segment);

@@ -1,7 +1,9 @@
 // Figure records and chains: reads, creation, insertion, amendment, division, joining, closing
 // and line types.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/orv_lib.h"
 #include "sim/chain.h"
@@ -106,7 +108,7 @@ using namespace sim;
 extern "C" {
 
 int32_t ORVAPI OrvFigGetFigure(const ElementRef* element, FigureRecord* record) {
-  if (EnterCall("OrvFigGetFigure", ElementRefText(element))) return -1;
+  if (EnterCall("OrvFigGetFigure", [&] { return ElementRefText(element); })) return -1;
   if (!element || !record || !RightInstance(element->instanceId)) return -1;
   const Element* e = FindFigureElement(element->elementId);
   if (!e) return -1;
@@ -117,25 +119,37 @@ int32_t ORVAPI OrvFigGetFigure(const ElementRef* element, FigureRecord* record) 
 }
 
 int32_t ORVAPI OrvFigGetFigure2(const SegmentRef* segment, FigureRecord* records, int32_t maxRecords) {
-  if (EnterCall("OrvFigGetFigure2", SegmentRefText(segment) + " max=" + std::to_string(maxRecords))) return -1;
+  if (EnterCall("OrvFigGetFigure2", [&] { return SegmentRefText(segment) + " max=" + std::to_string(maxRecords); })) {
+    return -1;
+  }
   if (!segment || !RightInstance(segment->instanceId) || maxRecords < 0 || (maxRecords > 0 && !records)) return -1;
   const Segment* s = FigureSegment(segment->segmentId);
   if (!s) return -1;
-  const auto listing = Listing(*s);
-  if (!listing) return -1;
-  const size_t count = std::min(listing->size(), static_cast<size_t>(maxRecords));
-  for (size_t i = 0; i < count; ++i) records[i] = (*listing)[i].record;
+  if (host().drawing.listOpaqueTwice) {
+    const auto listing = Listing(*s);
+    if (!listing) return -1;
+    const size_t count = std::min(listing->size(), static_cast<size_t>(maxRecords));
+    for (size_t i = 0; i < count; ++i) records[i] = (*listing)[i].record;
+    return static_cast<int32_t>(count);
+  }
+  // One record per element: the visible records are the listing. The plug-in reads the whole
+  // listing for every lookup, so the buffer is kept from call to call.
+  static std::vector<FigureRecord> visible;
+  if (!VisibleRecordsInto(*s, visible)) return -1;
+  const size_t count = std::min(visible.size(), static_cast<size_t>(maxRecords));
+  std::copy_n(visible.begin(), count, records);
   return static_cast<int32_t>(count);
 }
 
 uint8_t ORVAPI OrvFigIsClosed(SegmentId segment) {
-  if (EnterCall("OrvFigIsClosed", "segment=" + std::to_string(segment))) return 0;
+  if (EnterCall("OrvFigIsClosed", [&] { return "segment=" + std::to_string(segment); })) return 0;
   const Segment* s = FigureSegment(segment);
   return (s && s->closed) ? 1 : 0;
 }
 
 int32_t ORVAPI OrvFigSetClosed(SegmentId segment, int32_t closed) {
-  if (EnterCall("OrvFigSetClosed", "segment=" + std::to_string(segment) + " closed=" + std::to_string(closed))) {
+  if (EnterCall("OrvFigSetClosed",
+                [&] { return "segment=" + std::to_string(segment) + " closed=" + std::to_string(closed); })) {
     return -1;
   }
   Segment* s = FigureSegment(segment);
@@ -159,7 +173,10 @@ int32_t ORVAPI OrvFigSetClosed(SegmentId segment, int32_t closed) {
 }
 
 ElementId ORVAPI OrvFigCreateFigure(SegmentId segment, const FigureRecord* record) {
-  if (EnterCall("OrvFigCreateFigure", "segment=" + std::to_string(segment) + " " + RecordText(record))) return -1;
+  if (EnterCall("OrvFigCreateFigure",
+                [&] { return "segment=" + std::to_string(segment) + " " + RecordText(record); })) {
+    return -1;
+  }
   Segment* s = FigureSegment(segment);
   if (!s || s->closed || !record || !ValidFigureRecord(*record)) return -1;
   if (!s->chain.empty()) {
@@ -176,7 +193,9 @@ ElementId ORVAPI OrvFigCreateFigure(SegmentId segment, const FigureRecord* recor
 }
 
 ElementId ORVAPI OrvFigInsertFigure(ElementId before, const FigureRecord* record) {
-  if (EnterCall("OrvFigInsertFigure", "before=" + std::to_string(before) + " " + RecordText(record))) return -1;
+  if (EnterCall("OrvFigInsertFigure", [&] { return "before=" + std::to_string(before) + " " + RecordText(record); })) {
+    return -1;
+  }
   const Element* b = FindFigureElement(before);
   if (!b || !record || !ValidFigureRecord(*record) || IsCornerKind(b->kind)) return -1;
   const int position = Position(*b);
@@ -196,7 +215,7 @@ ElementId ORVAPI OrvFigInsertFigure(ElementId before, const FigureRecord* record
 }
 
 int32_t ORVAPI OrvFigAmendFigure(const ElementRef* element, const FigureRecord* record) {
-  if (EnterCall("OrvFigAmendFigure", ElementRefText(element) + " " + RecordText(record))) return -1;
+  if (EnterCall("OrvFigAmendFigure", [&] { return ElementRefText(element) + " " + RecordText(record); })) return -1;
   if (!element || !record || !RightInstance(element->instanceId) || !ValidFigureRecord(*record)) return -1;
   Element* e = FindFigureElement(element->elementId);
   if (!e || IsCornerKind(e->kind)) return -1;
@@ -211,7 +230,7 @@ int32_t ORVAPI OrvFigAmendFigure(const ElementRef* element, const FigureRecord* 
 }
 
 int32_t ORVAPI OrvFigDivide(const SegmentRef* segment, const Point2* point, SegmentId* outSegment) {
-  if (EnterCall("OrvFigDivide", SegmentRefText(segment) + " point=" + PointText(point))) return -1;
+  if (EnterCall("OrvFigDivide", [&] { return SegmentRefText(segment) + " point=" + PointText(point); })) return -1;
   if (!segment || !point || !outSegment || !RightInstance(segment->instanceId)) return -1;
   if (!std::isfinite(point->x) || !std::isfinite(point->y)) return -1;
   const Segment* s = FigureSegment(segment->segmentId);
@@ -243,7 +262,10 @@ int32_t ORVAPI OrvFigDivide(const SegmentRef* segment, const Point2* point, Segm
 }
 
 SegmentId ORVAPI OrvFigConcat(SegmentId first, SegmentId second) {
-  if (EnterCall("OrvFigConcat", "first=" + std::to_string(first) + " second=" + std::to_string(second))) return -1;
+  if (EnterCall("OrvFigConcat",
+                [&] { return "first=" + std::to_string(first) + " second=" + std::to_string(second); })) {
+    return -1;
+  }
   Segment* a = FigureSegment(first);
   Segment* b = FigureSegment(second);
   if (!a || !b || a == b || a->closed || b->closed || a->chain.empty() || b->chain.empty()) return -1;
@@ -257,7 +279,7 @@ SegmentId ORVAPI OrvFigConcat(SegmentId first, SegmentId second) {
 }
 
 int32_t ORVAPI OrvFigGetLineType(ElementId element, LineTypeRecord* lineType) {
-  if (EnterCall("OrvFigGetLineType", "element=" + std::to_string(element))) return -1;
+  if (EnterCall("OrvFigGetLineType", [&] { return "element=" + std::to_string(element); })) return -1;
   const Element* e = FindFigureElement(element);
   if (!e || !lineType) return -1;
   *lineType = e->lineType;
@@ -265,7 +287,7 @@ int32_t ORVAPI OrvFigGetLineType(ElementId element, LineTypeRecord* lineType) {
 }
 
 int32_t ORVAPI OrvFigGetLineType2(ElementId element, LineType2Record* lineType) {
-  if (EnterCall("OrvFigGetLineType2", "element=" + std::to_string(element))) return -1;
+  if (EnterCall("OrvFigGetLineType2", [&] { return "element=" + std::to_string(element); })) return -1;
   const Element* e = FindFigureElement(element);
   if (!e || !lineType) return -1;
   *lineType = e->lineType2;
@@ -273,7 +295,7 @@ int32_t ORVAPI OrvFigGetLineType2(ElementId element, LineType2Record* lineType) 
 }
 
 int32_t ORVAPI OrvFigSetLineType2(ElementId element, const LineType2Record* lineType) {
-  if (EnterCall("OrvFigSetLineType2", "element=" + std::to_string(element))) return -1;
+  if (EnterCall("OrvFigSetLineType2", [&] { return "element=" + std::to_string(element); })) return -1;
   Element* e = FindFigureElement(element);
   if (!e || !lineType) return -1;
   std::memcpy(e->lineType2.bytes, lineType->bytes, sizeof e->lineType2.bytes);

@@ -19,16 +19,25 @@ void Reset() {
   h.listener = nullptr;
 }
 
-bool EnterCall(const char* operation, const std::string& arguments) {
+bool EnterCall(const char* operation, std::string&& arguments) {
   Faults& f = host().faults;
   if (f.quiet > 0) return false;
-  const int n = ++f.counts[operation];
+  // Every host call passes here: the name is made once and moved into the log with the
+  // arguments, and the fault table is searched only when a fault is armed.
+  std::string name(operation);
+  const int n = ++f.counts[name];
   bool fail = false;
-  if (auto it = f.failOn.find(operation); it != f.failOn.end()) {
-    fail = std::find(it->second.begin(), it->second.end(), n) != it->second.end();
+  if (!f.failOn.empty()) {
+    if (auto it = f.failOn.find(name); it != f.failOn.end()) {
+      fail = std::find(it->second.begin(), it->second.end(), n) != it->second.end();
+    }
   }
-  f.log.push_back(CallRecord{operation, arguments, fail});
+  f.log.push_back(CallRecord{std::move(name), std::move(arguments), fail});
   return fail;
+}
+
+bool EnterCall(const char* operation, const std::string& arguments) {
+  return EnterCall(operation, std::string(arguments));
 }
 
 void FailCall(const std::string& operation, int nth) {

@@ -987,6 +987,72 @@ bool LoadDrawing(const json& document, std::string* error) {
   }
 }
 
+namespace {
+
+// A drawing file is a few hundred kilobytes at most; anything far larger is no drawing and is
+// not read into memory.
+constexpr std::uintmax_t kMaxDrawingBytes = 64u << 20;
+
+// Bytes of a message that a terminal cannot show as they are (control characters, bytes that
+// are no UTF-8) written as \xHH, so that a binary file gives a readable message.
+std::string Printable(const std::string& text) {
+  const OrvString wide = platform::FromUtf8(text);
+  const bool utf8 = platform::ToUtf8(wide) == text;
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// nlohmann's texts start with an internal tag in brackets.
+std::string Untagged(const char* what) {
+  std::string text = what;
+  if (const size_t close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+    text = text.substr(close + 2);
+  }
+  return text;
+}
+
+bool LoadDrawingText(const std::string& text, const std::string& name, std::string* error) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The text names line and column.
+    if (error) *error = name + ": malformed JSON: " + Printable(Untagged(e.what()));
+    return false;
+  } catch (const json::out_of_range& e) {
+    // A number beyond the doubles ("1e999"): the parser quotes it but does not say where it
+    // stands, which is where it first appears in the text.
+    const std::string what = Untagged(e.what());
+    size_t line = 1;
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (open != std::string::npos && close > open + 1) {
+      const size_t at = text.find(what.substr(open + 1, close - open - 1));
+      if (at != std::string::npos) line += static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    }
+    if (error) *error = name + ": malformed JSON: at line " + std::to_string(line) + ": " + Printable(what);
+    return false;
+  }
+  std::string problem;
+  if (!LoadDrawing(document, &problem)) {
+    if (error) *error = name + ": " + Printable(problem);
+    return false;
+  }
+  return true;
+}
+
 bool LoadDrawingFile(const std::string& path, std::string* error) {
   std::error_code ec;
   std::ifstream file;
@@ -995,26 +1061,14 @@ bool LoadDrawingFile(const std::string& path, std::string* error) {
     if (error) *error = path + ": cannot open the file";
     return false;
   }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxDrawingBytes) {
+    if (error) *error = path + ": larger than " + std::to_string(kMaxDrawingBytes >> 20) + " MiB, not a drawing";
+    return false;
+  }
   std::stringstream text;
   text << file.rdbuf();
-  json document;
-  try {
-    document = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // nlohmann's texts start with an internal tag in brackets; the rest names line and column.
-    std::string what = e.what();
-    if (const size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-      what = what.substr(close + 2);
-    }
-    if (error) *error = path + ": malformed JSON: " + what;
-    return false;
-  }
-  std::string problem;
-  if (!LoadDrawing(document, &problem)) {
-    if (error) *error = path + ": " + problem;
-    return false;
-  }
-  return true;
+  return LoadDrawingText(text.str(), path, error);
 }
 
 json DumpDrawing(bool withTranscript) {

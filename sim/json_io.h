@@ -12,8 +12,11 @@ namespace sim {
 // problem the drawing stays as it was and false comes back with one message that names the JSON
 // path ("outlines[0].path[2].arc.to: ..."). The driver and the transcript are not touched.
 bool LoadDrawing(const nlohmann::json& document, std::string* error);
-// The same from a file; the message starts with the file's name.
+// The same from a file; the message starts with the file's name. A file larger than 64 MiB is
+// refused unread; bytes a terminal cannot show are written as \xHH in the message.
 bool LoadDrawingFile(const std::string& path, std::string* error);
+// The same from a document's text; the message starts with `name`.
+bool LoadDrawingText(const std::string& text, const std::string& name, std::string* error);
 
 // The whole drawing in the dump form; with the transcript when asked (it is not part of the
 // drawing: a dump without it loads back and dumps again to the same document).

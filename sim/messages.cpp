@@ -23,7 +23,7 @@ extern "C" {
 
 // A prompt is what a step shows while it sets itself up; anything later is a notice.
 int32_t ORVAPI OrvMsgPutMessage(const OrvChar* text) {
-  if (EnterCall("OrvMsgPutMessage", TextArgs(text))) return -1;
+  if (EnterCall("OrvMsgPutMessage", [&] { return TextArgs(text); })) return -1;
   if (!text) return -1;
   sim::AddTranscript(host().driver.inReady ? sim::TranscriptKind::Prompt : sim::TranscriptKind::Message,
                      platform::ToUtf8(text));
@@ -31,7 +31,7 @@ int32_t ORVAPI OrvMsgPutMessage(const OrvChar* text) {
 }
 
 int32_t ORVAPI OrvMsgPutErrorMessage(const OrvChar* text) {
-  if (EnterCall("OrvMsgPutErrorMessage", TextArgs(text))) return -1;
+  if (EnterCall("OrvMsgPutErrorMessage", [&] { return TextArgs(text); })) return -1;
   if (!text) return -1;
   sim::AddTranscript(sim::TranscriptKind::Error, platform::ToUtf8(text));
   return 0;
@@ -39,14 +39,14 @@ int32_t ORVAPI OrvMsgPutErrorMessage(const OrvChar* text) {
 
 // The box is acknowledged at once with its OK button.
 int32_t ORVAPI OrvDlgMessageBox(const OrvChar* text) {
-  if (EnterCall("OrvDlgMessageBox", TextArgs(text))) return -1;
+  if (EnterCall("OrvDlgMessageBox", [&] { return TextArgs(text); })) return -1;
   if (!text) return -1;
   sim::AddTranscript(sim::TranscriptKind::Box, platform::ToUtf8(text));
   return 1;
 }
 
 int32_t ORVAPI OrvIdSetBlinkElementId(const ElementRef* element) {
-  if (EnterCall("OrvIdSetBlinkElementId", RefArgs(element))) return -1;
+  if (EnterCall("OrvIdSetBlinkElementId", [&] { return RefArgs(element); })) return -1;
   if (!element || element->instanceId != host().drawing.instanceId || !sim::FindElement(element->elementId)) return -1;
   sim::Driver& d = host().driver;
   d.blinking = true;

@@ -32,7 +32,8 @@ using namespace sim;
 extern "C" {
 
 SegmentId ORVAPI OrvSgmCreateSegment(int32_t type, int32_t temporary) {
-  if (EnterCall("OrvSgmCreateSegment", "type=" + std::to_string(type) + " temporary=" + std::to_string(temporary))) {
+  if (EnterCall("OrvSgmCreateSegment",
+                [&] { return "type=" + std::to_string(type) + " temporary=" + std::to_string(temporary); })) {
     return -1;
   }
   if (type != kSegmentFigure && type != kSegmentDimension && type != kSegmentComment) return -1;
@@ -40,7 +41,7 @@ SegmentId ORVAPI OrvSgmCreateSegment(int32_t type, int32_t temporary) {
 }
 
 int32_t ORVAPI OrvSgmDeleteSegment(SegmentId segment) {
-  if (EnterCall("OrvSgmDeleteSegment", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmDeleteSegment", [&] { return SegmentArg(segment); })) return -1;
   Segment* s = FindSegment(segment);
   if (!s) return -1;
   for (ElementId id : s->chain) {
@@ -54,37 +55,39 @@ int32_t ORVAPI OrvSgmDeleteSegment(SegmentId segment) {
 }
 
 int32_t ORVAPI OrvSgmGetType(SegmentId segment) {
-  if (EnterCall("OrvSgmGetType", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmGetType", [&] { return SegmentArg(segment); })) return -1;
   const Segment* s = FindSegment(segment);
   return s ? s->type : -1;
 }
 
 int32_t ORVAPI OrvSgmGetElementCount(SegmentId segment) {
-  if (EnterCall("OrvSgmGetElementCount", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmGetElementCount", [&] { return SegmentArg(segment); })) return -1;
   const Segment* s = FindSegment(segment);
   return s ? static_cast<int32_t>(s->chain.size()) : -1;
 }
 
 ElementId ORVAPI OrvSgmGetHeadElementId(SegmentId segment) {
-  if (EnterCall("OrvSgmGetHeadElementId", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmGetHeadElementId", [&] { return SegmentArg(segment); })) return -1;
   const Segment* s = FindSegment(segment);
   return (s && !s->chain.empty()) ? s->chain.front() : -1;
 }
 
 ElementId ORVAPI OrvSgmGetTailElementId(SegmentId segment) {
-  if (EnterCall("OrvSgmGetTailElementId", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmGetTailElementId", [&] { return SegmentArg(segment); })) return -1;
   const Segment* s = FindSegment(segment);
   return (s && !s->chain.empty()) ? s->chain.back() : -1;
 }
 
 int32_t ORVAPI OrvSgmGetLayer(SegmentId segment) {
-  if (EnterCall("OrvSgmGetLayer", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmGetLayer", [&] { return SegmentArg(segment); })) return -1;
   const Segment* s = FindSegment(segment);
   return s ? s->layer : -1;
 }
 
 int32_t ORVAPI OrvSgmChangeLayer(SegmentId segment, int32_t layer) {
-  if (EnterCall("OrvSgmChangeLayer", SegmentArg(segment) + " layer=" + std::to_string(layer))) return -1;
+  if (EnterCall("OrvSgmChangeLayer", [&] { return SegmentArg(segment) + " layer=" + std::to_string(layer); })) {
+    return -1;
+  }
   Segment* s = FindSegment(segment);
   if (!s) return -1;
   s->layer = layer;
@@ -92,7 +95,9 @@ int32_t ORVAPI OrvSgmChangeLayer(SegmentId segment, int32_t layer) {
 }
 
 int32_t ORVAPI OrvSgmGetAttribute(SegmentId segment, int32_t attributeId, AttributeValue* value) {
-  if (EnterCall("OrvSgmGetAttribute", SegmentArg(segment) + " attribute=" + std::to_string(attributeId))) return -1;
+  if (EnterCall("OrvSgmGetAttribute",
+                [&] { return SegmentArg(segment) + " attribute=" + std::to_string(attributeId); }))
+    return -1;
   const Segment* s = FindSegment(segment);
   if (!s || !value) return -1;
   const auto it = s->attributes.find(attributeId);
@@ -115,8 +120,9 @@ int32_t ORVAPI OrvSgmGetAttribute(SegmentId segment, int32_t attributeId, Attrib
 }
 
 int32_t ORVAPI OrvSgmSetAttribute(SegmentId segment, int32_t attributeId, const AttributeValue* value) {
-  if (EnterCall("OrvSgmSetAttribute",
-                SegmentArg(segment) + " attribute=" + std::to_string(attributeId) + " " + ValueText(value))) {
+  if (EnterCall("OrvSgmSetAttribute", [&] {
+        return SegmentArg(segment) + " attribute=" + std::to_string(attributeId) + " " + ValueText(value);
+      })) {
     return -1;
   }
   Segment* s = FindSegment(segment);
@@ -145,7 +151,7 @@ int32_t ORVAPI OrvSgmSetAttribute(SegmentId segment, int32_t attributeId, const 
 }
 
 int32_t ORVAPI OrvSgmDeleteAllAttribute(SegmentId segment) {
-  if (EnterCall("OrvSgmDeleteAllAttribute", SegmentArg(segment))) return -1;
+  if (EnterCall("OrvSgmDeleteAllAttribute", [&] { return SegmentArg(segment); })) return -1;
   Segment* s = FindSegment(segment);
   if (!s) return -1;
   s->attributes.clear();

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/orv_types.h"
@@ -141,6 +142,15 @@ Host& host();
 
 // Called first by every host operation: logs it and says whether fault injection fails it.
 bool EnterCall(const char* operation, const std::string& arguments);
+bool EnterCall(const char* operation, std::string&& arguments);
+// The same with the argument text made only when the call is logged: calls under QuietCalls
+// format nothing.
+template <class MakeArguments>
+  requires std::is_invocable_v<MakeArguments&>
+bool EnterCall(const char* operation, MakeArguments&& makeArguments) {
+  if (host().faults.quiet > 0) return false;
+  return EnterCall(operation, std::string(makeArguments()));
+}
 
 // Suspends logging and fault injection while the sim itself uses host operations.
 struct QuietCalls {

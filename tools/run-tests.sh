@@ -6,7 +6,13 @@ tools/install-deps.sh
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON >/dev/null
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
+# What the reliability tests covered (their own output is shown only when they fail).
+tools/reliability-figures.sh build/sanitize/tests
 # Then the Windows build under Wine (KERFLINE_WINDOWS_TESTS=0 leaves it out, e.g. without Wine).
 if [ "${KERFLINE_WINDOWS_TESTS:-1}" != 0 ]; then
   tools/run-windows-tests.sh
+fi
+# Last, coverage-guided fuzzing of the runner's input files and the settings store (clang only).
+if command -v clang++ >/dev/null; then
+  tools/run-fuzzers.sh
 fi

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-windows-deps.sh
 
-build=build/windows
+build=${KERFLINE_WINDOWS_BUILD:-build/windows}
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build"
 
@@ -26,6 +26,21 @@ if ! timeout 180 wine wineboot --init </dev/null >>"$log" 2>&1; then
   echo "the Wine prefix could not be made; see $log" >&2
   exit 1
 fi
+# Wine's null display driver: real windows, dialogs and controls without an X server. The
+# desktop that wineboot started has no driver; a new server starts one that has.
+timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>"$log" 2>&1
+stop_wine
+timeout 30 wineserver -p </dev/null >>"$log" 2>&1
+timeout 120 wine wineboot </dev/null >>"$log" 2>&1  # the services again, their streams in the log
+
+# The pattern dialog as Kerfline.dll shows it, captured on a virtual X screen (a prefix and a
+# server of its own); first, so that CTest's summary closes the output.
+status=0
+if ! timeout 300 tools/windows-dialog-screenshot.sh "$build" </dev/null; then
+  echo "no dialog screenshot; see $build/dialog-screenshot/screenshot.log" >&2
+  status=1
+fi
 
 # The tests' own output goes through ctest; each test has its own time limit as well.
-timeout 900 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" </dev/null
+timeout 900 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" </dev/null || status=$?
+exit "$status"

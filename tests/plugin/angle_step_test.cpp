@@ -37,30 +37,37 @@ void ExpectPreview(double degrees) {
 }
 
 // Square drawn, the stand-in first step run and the bottom line picked: now in the angle step.
-void EnterAngleStep() {
-  angle::AddSquare();
+void EnterAngleStep(const std::vector<Point2>& outline = {{0, 0}, {10, 0}, {10, 10}, {0, 10}}) {
+  sim::AddPolygon(outline);
   angle::StartCommand();
   sim::Pick({1, 0});
   ASSERT_TRUE(sim::IsRunning());
 }
 
 TEST_F(AngleStepTest, ReadyTakesPointsAndKeyInsAndShowsTheAngleWithTwoDecimals) {
+  // A turn past a right angle needs a side at M that comes back at an acute angle: on the
+  // parallelogram (0,0) (10,0) (40,20) (30,20) the tilts of 100 degrees about V = (10,0), at 80
+  // and at -80 degrees, meet the side y = 2x/3 at x = 11.33 and x = 8.95, both on it.
+  const std::vector<Point2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<Point2> acute = {{0, 0}, {10, 0}, {40, 20}, {30, 20}};
   struct PromptCase {
     double angle;
     const char* prompt;
+    const std::vector<Point2>& outline;
   };
   const PromptCase cases[] = {
-      {15.0, "작성방향지시/각도량입력 [각도:15.00] :"},
-      {7.126, "작성방향지시/각도량입력 [각도:7.13] :"},
-      {-2.5, "작성방향지시/각도량입력 [각도:-2.50] :"},
-      {100.0, "작성방향지시/각도량입력 [각도:100.00] :"},
+      {15.0, "작성방향지시/각도량입력 [각도:15.00] :", square},
+      {7.126, "작성방향지시/각도량입력 [각도:7.13] :", square},
+      {-2.5, "작성방향지시/각도량입력 [각도:-2.50] :", square},
+      {100.0, "작성방향지시/각도량입력 [각도:100.00] :", acute},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.prompt);
     sim::Reset();
     ResetPluginState();
     commandState().undercutAngle = c.angle;
-    EnterAngleStep();
+    EnterAngleStep(c.outline);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), c.prompt);
     const sim::Driver& driver = sim::host().driver;
     EXPECT_EQ(driver.mask, 0x1020000);

@@ -226,6 +226,56 @@ TEST_F(AngleUndercutTest, PointingHalfWayTakesTheMinusCandidate) {
                                   Line({0, 10}, {0, 0})});
 }
 
+// A tilt that would carry the corner along the side at M to the side's far end, or past it, has
+// no undercut: the side would shrink to nothing or run backwards across the outline. The
+// preview refuses it with the message of that tilt, and nothing changes. On the square the
+// bottom line picked near (0, 0) turns about (10, 0) and meets x = 0 at y = -+10 tan a: the -
+// tilt by 45 degrees reaches the left side's far end (0, 10), by 50 degrees (0, 11.92). Picked
+// near (10, 0) it turns about (0, 0) and the + tilt meets x = 10 at y = 10 tan a. A rounded
+// corner of radius 2 at (0, 10) ends the left side at (0, 8), below 10 tan 40 = 8.39; past a
+// rounded corner of radius 1 at M the tilt meets the left side beyond it.
+TEST_F(AngleUndercutTest, RefusesATiltThatCarriesTheCornerToOrPastTheSidesFarEnd) {
+  struct TooSteep {
+    const char* name;
+    std::function<SegmentId()> drawing;
+    Point2 pick;
+    const char16_t* angle;
+    const char* message;  // nullptr: the preview is drawn
+  };
+  const auto cornerAtTopLeft = [] { return SquareWithCorner(kTop, kLeft, 0, 2); };
+  const auto roundAtM = [] { return SquareWithCorner(kLeft, kBottom, 0, 1); };
+  const TooSteep cases[] = {
+      {"to the far end", Square, {1, 0}, u"45", "직선과 직선의 교점을 찾을 수 없습니다.(15)"},
+      {"past the far end", Square, {1, 0}, u"50", "직선과 직선의 교점을 찾을 수 없습니다.(15)"},
+      {"short of the far end", Square, {1, 0}, u"40", nullptr},
+      {"moving end E", Square, {9, 0}, u"45", "직선과 직선의 교점을 찾을 수 없습니다.(25)"},
+      {"past a corner at the far end", cornerAtTopLeft, {1, 0}, u"40",
+       "직선과 직선의 교점을 찾을 수 없습니다.(15)"},
+      {"beyond a corner at M", roundAtM, {2, 0}, u"50", "직선과 직선의 교점을 찾을 수 없습니다.(17)"},
+  };
+  for (const TooSteep& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    ResetPluginState();
+    const SegmentId outline = c.drawing();
+    const std::vector<FigureRecord> before = relief::ListingOf(outline);
+    angle::StartCommand();
+    sim::Pick(c.pick);
+    ASSERT_TRUE(sim::IsRunning());
+    sim::KeyIn(c.angle);
+    if (!c.message) {
+      EXPECT_TRUE(sim::IsRunning());
+      EXPECT_TRUE(relief::Errors().empty());
+      EXPECT_EQ(angle::PreviewLines().size(), 2u);
+      continue;
+    }
+    EXPECT_FALSE(sim::IsRunning());
+    EXPECT_EQ(relief::Errors(), (std::vector<std::string>{c.message}));
+    EXPECT_TRUE(angle::PreviewLines().empty());
+    relief::ExpectOutline(outline, before);
+  }
+}
+
 // The marking names the new line, the angle it was built with and the line it replaced.
 TEST_F(AngleUndercutTest, MarksTheOutlineWithTheNewLineAngleAndReplacedLine) {
   const SegmentId outline = SquareWithCorner(kBottom, kRight, 0, 2);

@@ -69,7 +69,7 @@ TEST_F(SquareFailuresTest, BuildFailuresLeaveTheOutlineAsFarAsItWasChanged) {
       {"OrvElmDeleteElement", 1, true, "요소를 삭제할 수 없습니다.(32)", false, 5, 0, false},
       {"OrvElmDeleteElement", 1, false, "요소를 삭제할 수 없습니다.(33)", false, 5, 0, false},
       // The piece deleted, the notch not joined.
-      {"OrvSgmGetTailElementId", 3, true, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
+      {"OrvSgmGetTailElementId", 4, true, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
       {"OrvSgmGetHeadElementId", 2, false, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
       {"OrvSgmCreateSegment", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
       {"OrvFigCreateFigure", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
@@ -131,7 +131,9 @@ TEST_F(SquareFailuresTest, ARefusedCornerConversionCutsNothing) {
 
 // Value changes: the host refuses one amend, read or dimension move. The amends made before it
 // stay, later ones are not made, and the result is false.
-TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheAmendsMadeSoFar) {
+// A refused amend of a line puts back the lines amended before it, so that the closed outline is
+// never broken between two of them; once the lines stand, a refused dimension leaves them moved.
+TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
   const FigureRecord right = Line({10, 0}, {10, 6});
   const FigureRecord top = Line({10, 6}, {0, 6});
   const FigureRecord left = Line({0, 6}, {0, 0});
@@ -157,23 +159,23 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheAmendsMadeSoFar) {
   };
   const std::vector<Failure> cases = {
       {"OrvFigAmendFigure", 1, true, 1, "직선요소를 수정할 수 없습니다.(11)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
-      {"OrvFigAmendFigure", 2, true, 1, "직선요소를 수정할 수 없습니다.(12)", {leg1A, parallel, leg2, rest, right, top, left}, 2, 3},
-      {"OrvFigAmendFigure", 3, true, 1, "직선요소를 수정할 수 없습니다.(13)", {leg1A, parallelA, leg2, rest, right, top, left}, 2, 3},
+      {"OrvFigAmendFigure", 2, true, 1, "직선요소를 수정할 수 없습니다.(12)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
+      {"OrvFigAmendFigure", 3, true, 1, "직선요소를 수정할 수 없습니다.(13)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvDimGetDimension", 1, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 2, 3},
       {"OrvDimAmendDimension", 1, true, 1, "치수요소를 수정할 수 없습니다.(01)", {leg1A, parallelA, leg2A, rest, right, top, left}, 2, 3},
       {"OrvDimGetDimension", 2, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 5, 3},
       {"OrvDimAmendDimension", 2, true, 1, "치수요소를 수정할 수 없습니다.(02)", {leg1A, parallelA, leg2A, rest, right, top, left}, 5, 3},
       {"OrvFigAmendFigure", 1, true, 2, "직선요소를 수정할 수 없습니다.(23)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
-      {"OrvFigAmendFigure", 2, true, 2, "직선요소를 수정할 수 없습니다.(24)", {leg1, parallelB, leg2, rest, right, top, left}, 2, 3},
-      {"OrvFigAmendFigure", 3, true, 2, "직선요소를 수정할 수 없습니다.(25)", {leg1, parallelB, leg2B, rest, right, top, left}, 2, 3},
-      {"OrvFigGetFigure", 1, true, 2, "직선요소를 수정할 수 없습니다.(25)", {leg1, parallelB, leg2B, rest, right, top, left}, 2, 3},
+      {"OrvFigAmendFigure", 2, true, 2, "직선요소를 수정할 수 없습니다.(24)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
+      {"OrvFigAmendFigure", 3, true, 2, "직선요소를 수정할 수 없습니다.(25)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
+      {"OrvFigGetFigure", 1, true, 2, "직선요소를 수정할 수 없습니다.(25)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvDimAmendDimension", 2, true, 2, "치수요소를 수정할 수 없습니다.(02)", {leg1, parallelB, leg2B, restB, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 1, false, 2, "직선요소를 수정할 수 없습니다.(33)",
        {endLeg1, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
       {"OrvFigAmendFigure", 2, false, 2, "직선요소를 수정할 수 없습니다.(34)",
-       {endLeg1B, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
+       {endLeg1, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
       {"OrvFigAmendFigure", 3, false, 2, "직선요소를 수정할 수 없습니다.(35)",
-       {endLeg1B, endParallelB, endLeg2, right, top, left, endRest}, 2, 3},
+       {endLeg1, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
       {"OrvDimGetDimension", 2, false, 2, "치수요소를 참조할 수 없습니다.",
        {endLeg1B, endParallelB, endLeg2, right, top, left, endRestB}, 2, 3},
   };

@@ -3,6 +3,8 @@
 //   kerfline-sim [--json F] [--svg F] [--png F] [--settings F] SCRIPT|-
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -28,8 +30,13 @@ struct ScriptStep {
   dialog_script::Action action;  // dialog
 };
 
+// A session script is a few kilobytes: a longer line, or a larger file, is refused unread.
+constexpr size_t kMaxScriptLineBytes = 65536;
+constexpr uintmax_t kMaxScriptFileBytes = 1u << 20;
+
 // One script line: true with a step, true without one for a blank line or comment, false with
-// a message (without file and line) for bad input.
+// a message (without file and line) for bad input. A line longer than kMaxScriptLineBytes, or
+// one with a zero byte or that is no UTF-8, is bad input; messages quote nothing unprintable.
 bool ParseScriptLine(const std::string& line, int number, std::optional<ScriptStep>* step, std::string* error);
 
 struct Options {

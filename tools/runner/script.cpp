@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/text.h"
 
 #include "tools/runner/runner.h"
 
@@ -62,8 +65,61 @@ bool ParseCount(const std::string& text, int* value) {
 
 }  // namespace
 
+namespace {
+
+bool IsUtf8(const std::string& text) { return platform::ToUtf8(platform::FromUtf8(text)) == text; }
+
+// A message as a terminal shows it: control characters and bytes that are no UTF-8 as \xHH, and
+// no longer than a line of the terminal (a hostile line may quote thousands of bytes).
+std::string Printable(const std::string& text) {
+  constexpr size_t kMaxShown = 160;
+  const bool utf8 = IsUtf8(text);
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  if (out.size() > kMaxShown) {
+    size_t cut = kMaxShown;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    out = out.substr(0, cut) + "...";
+  }
+  return out;
+}
+
+bool ParseLine(const std::string& rawLine, int number, std::optional<ScriptStep>* step, std::string* error);
+
+}  // namespace
+
 bool ParseScriptLine(const std::string& rawLine, int number, std::optional<ScriptStep>* step, std::string* error) {
   step->reset();
+  // A binary or overlong line is no script: said once, without quoting what it holds.
+  if (rawLine.size() > kMaxScriptLineBytes) {
+    *error = "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+    return false;
+  }
+  if (rawLine.find('\0') != std::string::npos) {
+    *error = "the line holds a zero byte (binary data, not a session script)";
+    return false;
+  }
+  if (!IsUtf8(rawLine)) {
+    *error = "the line is not UTF-8 text";
+    return false;
+  }
+  if (ParseLine(rawLine, number, step, error)) return true;
+  *error = Printable(*error);
+  return false;
+}
+
+namespace {
+
+bool ParseLine(const std::string& rawLine, int number, std::optional<ScriptStep>* step, std::string* error) {
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   size_t at = 0;
@@ -153,5 +209,7 @@ bool ParseScriptLine(const std::string& rawLine, int number, std::optional<Scrip
   *step = s;
   return true;
 }
+
+}  // namespace
 
 }  // namespace runner

@@ -158,6 +158,22 @@ class Session {
 
 namespace {
 
+// The next line of a script, without its line feed; of an overlong line no more than one byte
+// past the limit is kept (the rest is read and dropped), so that no input grows memory without
+// bound and the parser still sees that it was too long.
+bool ReadScriptLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line->size() <= kMaxScriptLineBytes) line->push_back(static_cast<char>(c));
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
 // One entry, one line: line breaks inside a text are shown as \n.
 std::string OneLine(const std::string& text) {
   std::string out;
@@ -234,9 +250,13 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
     std::error_code ec;
     if (std::filesystem::is_regular_file(options.script, ec)) file.open(options.script, std::ios::binary);
     if (!file.is_open()) return bad(0, "cannot open the session script");
+    const std::uintmax_t size = std::filesystem::file_size(options.script, ec);
+    if (ec || size > kMaxScriptFileBytes) {
+      return bad(0, "larger than " + std::to_string(kMaxScriptFileBytes >> 10) + " KiB, not a session script");
+    }
     std::string line;
     int number = 0;
-    while (std::getline(file, line)) {
+    while (ReadScriptLine(file, &line)) {
       ++number;
       std::optional<ScriptStep> step;
       std::string error;
@@ -263,7 +283,7 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
       std::string line;
       int number = 0;
       out.flush();
-      while (std::getline(in, line)) {
+      while (ReadScriptLine(in, &line)) {
         ++number;
         std::optional<ScriptStep> step;
         std::string error;
