@@ -29,45 +29,10 @@ bool SameDirection(double a, double b) {
   return d < kEpsilon || std::fabs(d - 2 * Pi()) < kEpsilon;
 }
 
-ElementId EndCornerAtX(const ShapeMemory& memory, double radius) {
-  const ElementId arc = memory.shapeRef.elementId;
-  return memory.atStart ? OrvFigAddCorner(arc, memory.afterRef.elementId, 0, radius)
-                        : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
-}
-
-// A temporary dimension goes before the element it is attached to. One the host keeps stays
-// listed, for the end of the run to try again, and stops the change: a dimension must never be
-// left attached to a deleted element.
-bool DeleteDimension(ElementId* id) {
-  if (*id <= 0) return true;  // none, or one the host refused to create
-  if (OrvElmDeleteElement(*id) == -1) return false;
-  *id = 0;
-  return true;
-}
-
 bool DeleteDimensions(std::initializer_list<ElementId*> ids) {
   for (ElementId* id : ids) {
-    if (!DeleteDimension(id)) return false;
+    if (!DeleteReliefDimension(id)) return false;
   }
-  return true;
-}
-
-void RemoveEndCorner(ShapeMemory& memory) {
-  if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
-  memory.cornerId = -1;
-}
-
-bool ChangeEndCorner(double radius) {
-  CommandState& state = commandState();
-  ShapeMemory& memory = shapeMemory();
-  if (!DeleteDimension(&state.dimCornerRId)) {
-    OrvMsgPutErrorMessage(memory.atStart ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)"));
-    return false;
-  }
-  RemoveEndCorner(memory);
-  if (radius > 0) memory.cornerId = EndCornerAtX(memory, radius);
-  if (!CreateCornerDimension(&state.dimCornerRId)) return false;
-  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId));
   return true;
 }
 
@@ -98,7 +63,10 @@ bool ChangeArcValue(double value) {
     OrvMsgPutErrorMessage(ORV_T("레이어를 참조할 수 없습니다."));
     return false;
   }
-  if (state.pickedParam == 3) return ChangeEndCorner(value);
+  if (state.pickedParam == 3) {
+    return ChangeEndCorner(value, shapeMemory().atStart ? ORV_T("요소를 삭제할 수 없습니다.(11)")
+                                                        : ORV_T("요소를 삭제할 수 없습니다.(21)"));
+  }
   if (state.pickedParam != 1 && state.pickedParam != 2) return false;
   const bool changedB = state.pickedParam == 2;
 
@@ -202,6 +170,6 @@ bool ChangeArcValue(double value) {
   }
 
   memory.shapeRef.elementId = arc;
-  if (state.paramCornerR > 0) memory.cornerId = EndCornerAtX(memory, state.paramCornerR);
+  if (state.paramCornerR > 0) memory.cornerId = AddEndCorner(memory, state.paramCornerR);
   return AnnotateAndMarkRelief(dimFrom, Along(dimFrom, a, side.n), side.offset);
 }

@@ -21,43 +21,7 @@ const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니�
 
 Point2 Offset(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
 
-// A temporary dimension goes before the element it is attached to. One the host keeps stays
-// listed, for the end of the run to try again, and stops the change: a dimension must never be
-// left attached to a deleted element.
-bool DeleteDimension(ElementId* id) {
-  if (*id <= 0) return true;  // none, or one the host refused to create
-  if (OrvElmDeleteElement(*id) == -1) return false;
-  *id = 0;
-  return true;
-}
-
 const OrvChar* const kArcNotDeleted = ORV_T("요소를 삭제할 수 없습니다.(11)");
-
-void RemoveEndCorner(ShapeMemory& memory) {
-  if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
-  memory.cornerId = -1;
-}
-
-// The corner at X lies between the arc and the rest of the picked line.
-ElementId AddEndCorner(const ShapeMemory& memory, double radius) {
-  const ElementId arc = memory.shapeRef.elementId;
-  return memory.atStart ? OrvFigAddCorner(arc, memory.afterRef.elementId, 0, radius)
-                        : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
-}
-
-bool ChangeEndCorner(double radius) {
-  CommandState& state = commandState();
-  ShapeMemory& memory = shapeMemory();
-  if (!DeleteDimension(&state.dimCornerRId)) {
-    OrvMsgPutErrorMessage(kArcNotDeleted);
-    return false;
-  }
-  RemoveEndCorner(memory);
-  if (radius > 0) memory.cornerId = AddEndCorner(memory, radius);
-  if (!CreateCornerDimension(&state.dimCornerRId)) return false;
-  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId));
-  return true;
-}
 
 // The join's message tells apart the parameter, the side and which end of the picked line.
 const OrvChar* JoinMessage(bool changedB, bool right, bool startCase) {
@@ -124,8 +88,8 @@ bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, i
   }
   const Point2 dimFrom = startCase ? V : circle.X;
 
-  if (!DeleteDimension(&state.dimProtrudeId) || !DeleteDimension(&state.dimWidthId) ||
-      !DeleteDimension(&state.dimCornerRId)) {
+  if (!DeleteReliefDimension(&state.dimProtrudeId) || !DeleteReliefDimension(&state.dimWidthId) ||
+      !DeleteReliefDimension(&state.dimCornerRId)) {
     OrvMsgPutErrorMessage(kArcNotDeleted);
     return false;
   }
@@ -189,7 +153,7 @@ bool ChangeCornerValue(double value) {
     case 2:
       return RebuildArc(value, true, lineType2, layer);
     case 3:
-      return ChangeEndCorner(value);
+      return ChangeEndCorner(value, kArcNotDeleted);
     default:
       return false;
   }

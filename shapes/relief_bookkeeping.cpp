@@ -26,3 +26,35 @@ bool AnnotateAndMarkRelief(Point2 dimFrom, Point2 dimTo, double offset) {
   MarkShape(OrvElmGetSegment(shape.elementId));
   return true;
 }
+
+bool DeleteReliefDimension(ElementId* id) {
+  if (*id <= 0) return true;
+  if (OrvElmDeleteElement(*id) == -1) return false;
+  *id = 0;
+  return true;
+}
+
+ElementId AddEndCorner(const ShapeMemory& memory, double radius) {
+  const ElementId arc = memory.shapeRef.elementId;
+  return memory.atStart ? OrvFigAddCorner(arc, memory.afterRef.elementId, 0, radius)
+                        : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
+}
+
+void RemoveEndCorner(ShapeMemory& memory) {
+  if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
+  memory.cornerId = -1;
+}
+
+bool ChangeEndCorner(double radius, const OrvChar* notDeleted) {
+  CommandState& state = commandState();
+  ShapeMemory& memory = shapeMemory();
+  if (!DeleteReliefDimension(&state.dimCornerRId)) {
+    OrvMsgPutErrorMessage(notDeleted);
+    return false;
+  }
+  RemoveEndCorner(memory);
+  if (radius > 0) memory.cornerId = AddEndCorner(memory, radius);
+  if (!CreateCornerDimension(&state.dimCornerRId)) return false;
+  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId));
+  return true;
+}

@@ -13,6 +13,7 @@
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "sim/sim.h"
+#include "platform/dialog_headless.h"
 #include "registry_sandbox.h"
 
 class PluginTest : public ::testing::Test {
@@ -25,6 +26,9 @@ class PluginTest : public ::testing::Test {
                     ("kerfline-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
                      info->name() + ".settings");
     std::filesystem::remove(settingsFile_);
+    // Dialogs run against queued actions in every test (Windows would default to real windows).
+    platform::SetDialogBackend(&platform::HeadlessDialogBackend());
+    platform::ClearDialogActions();
 #if defined(_WIN32)
     registry_sandbox::RemoveVendorKey();
 #else
@@ -32,6 +36,8 @@ class PluginTest : public ::testing::Test {
 #endif
   }
   void TearDown() override {
+    platform::ClearDialogActions();
+    platform::SetDialogBackend(nullptr);
     std::filesystem::remove(settingsFile_);
     std::filesystem::remove(settingsFile_.string() + ".tmp");
   }

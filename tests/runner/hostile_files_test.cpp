@@ -55,11 +55,14 @@ TEST_F(RunnerTest, HostileFilesGiveOneReadableMessageWithFileAndLine) {
     const runner::Options options = AllOutputs();
     EXPECT_EQ(Run(c.script, options), 2);
     std::string expected = options.script + c.message;
-    if (const size_t at = expected.find("{dir}"); at != std::string::npos) expected.replace(at, 5, folder_.string());
+    // "{dir}/" is the script's folder with the system's own separator after it.
+    if (const size_t at = expected.find("{dir}/"); at != std::string::npos) {
+      expected.replace(at, 6, (folder_ / "").string());
+    }
     const std::string err = err_.str();
     EXPECT_EQ(err.rfind(expected, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one message: " << err;
-    EXPECT_LT(err.size(), 400u) << "a short message";
+    EXPECT_LT(err.size(), expected.size() + 300u) << "a short message";
     EXPECT_TRUE(Printable(err)) << err;
     EXPECT_FALSE(std::filesystem::exists(options.json));
     EXPECT_FALSE(std::filesystem::exists(options.svg));
