@@ -18,16 +18,16 @@ using relief::Line;
 
 class AngleFailuresTest : public PluginTest {};
 
-struct CornerSpec {
+struct CornerPlan {
   size_t first;  // indices into the records, neighbours in the chain
   size_t second;
   int32_t type;  // 0 rounded, 1 chamfer
   double size;
 };
 
-struct DrawingSpec {
+struct DrawingPlan {
   std::vector<FigureRecord> records;  // the picked line first, counter-clockwise
-  std::vector<CornerSpec> corners;
+  std::vector<CornerPlan> corners;
   Point2 pick;  // near the line's start
 };
 
@@ -42,7 +42,7 @@ enum class Drawing {
   ArcAtVTwoArcsAtM,
 };
 
-DrawingSpec SpecOf(Drawing d) {
+DrawingPlan PlanOf(Drawing d) {
   const std::vector<FigureRecord> square = {Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
                                             Line({0, 10}, {0, 0})};
   // Two arcs in a row before the picked line: (0, 4) -> (2, 2) -> (4, 0).
@@ -96,23 +96,23 @@ FigureRecord Mirrored(FigureRecord r) {
 }
 
 SegmentId Build(Drawing d, bool mirrored, Point2* pick) {
-  DrawingSpec spec = SpecOf(d);
-  const size_t n = spec.records.size();
-  std::vector<FigureRecord> records = spec.records;
+  DrawingPlan plan = PlanOf(d);
+  const size_t n = plan.records.size();
+  std::vector<FigureRecord> records = plan.records;
   if (mirrored) {
     records.clear();
-    for (size_t i = n; i-- > 0;) records.push_back(Mirrored(spec.records[i]));
-    for (CornerSpec& c : spec.corners) c = {n - 1 - c.second, n - 1 - c.first, c.type, c.size};
-    spec.pick.x = 10 - spec.pick.x;
+    for (size_t i = n; i-- > 0;) records.push_back(Mirrored(plan.records[i]));
+    for (CornerPlan& c : plan.corners) c = {n - 1 - c.second, n - 1 - c.first, c.type, c.size};
+    plan.pick.x = 10 - plan.pick.x;
   }
   const SegmentId outline = sim::AddFigure(records, true);
   EXPECT_NE(outline, -1);
   // Elements follow their segment's id in creation order.
-  for (const CornerSpec& c : spec.corners) {
+  for (const CornerPlan& c : plan.corners) {
     angle::AddCorner(outline + 1 + static_cast<ElementId>(c.first), outline + 1 + static_cast<ElementId>(c.second),
                      c.type, c.size);
   }
-  *pick = spec.pick;
+  *pick = plan.pick;
   return outline;
 }
 
