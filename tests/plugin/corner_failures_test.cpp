@@ -10,6 +10,7 @@
 
 #include "annotate/shape_marking.h"
 #include "plugin/plugin_fixture.h"
+#include "plugin/corner_support.h"
 #include "plugin/relief_support.h"
 #include "shapes/corner_pattern.h"
 
@@ -17,55 +18,12 @@ namespace {
 
 using relief::Arc;
 using relief::Line;
+using namespace corner_support;
 
 class CornerFailuresTest : public PluginTest {};
 
-const std::vector<Point2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-const std::vector<Point2> kEll = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
-
-double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-  t = std::fmax(0.0, std::fmin(1.0, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-// The element of the outline nearest to the pick (arcs by their chord), as a pick finds it.
-ElementId ElementAt(SegmentId outline, Point2 pick) {
-  ElementId best = -1;
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const ElementId id : relief::ChainOf(outline)) {
-    const sim::Element* e = sim::FindElement(id);
-    if (!e || (e->kind != kKindLine && e->kind != kKindArc)) continue;
-    const Point2 from = e->kind == kKindLine ? e->own.line.start : e->own.arc.start;
-    const Point2 to = e->kind == kKindLine ? e->own.line.end : e->own.arc.end;
-    const double d = DistanceToSegment(pick, from, to);
-    if (d < nearest) {
-      nearest = d;
-      best = id;
-    }
-  }
-  return best;
-}
-
 bool Build(int pattern, SegmentId outline, Point2 pick, double a, double b, double c) {
-  CommandState& state = commandState();
-  state.patternNo = pattern;
-  state.paramProtrude = a;
-  state.paramWidth = b;
-  state.paramCornerR = c;
-  const ElementId element = ElementAt(outline, pick);
-  state.lastPick = PickRecord{pick, element, outline, 1};
-  return pattern == 2 ? CreateCornerOvercut(pick, element, outline, 1)
-                      : CreateCornerUndercut(pick, element, outline, 1);
-}
-
-bool Retype(int parameter, double value) {
-  CommandState& state = commandState();
-  state.pickedParam = parameter;
-  if (!ChangeCornerValue(value)) return false;
-  (parameter == 1 ? state.paramProtrude : parameter == 2 ? state.paramWidth : state.paramCornerR) = value;
-  return true;
+  return BuildCorner(pattern, outline, ElementAt(outline, pick), pick, a, b, c);
 }
 
 bool Marked(SegmentId outline) {
@@ -79,18 +37,6 @@ bool HasArcOf(const std::vector<FigureRecord>& listing, double radius) {
     if (r.kind == kKindArc && relief::Near(r.arc.radius, radius)) return true;
   }
   return false;
-}
-
-bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
-
-bool SameMemory(const ShapeMemory& a, const ShapeMemory& b) {
-  return SameBytes(&a.beforeRef, &b.beforeRef, sizeof a.beforeRef) &&
-         SameBytes(&a.shapeRef, &b.shapeRef, sizeof a.shapeRef) &&
-         SameBytes(&a.afterRef, &b.afterRef, sizeof a.afterRef) &&
-         SameBytes(&a.beforeRecord, &b.beforeRecord, sizeof a.beforeRecord) &&
-         SameBytes(&a.shapeRecord, &b.shapeRecord, sizeof a.shapeRecord) &&
-         SameBytes(&a.afterRecord, &b.afterRecord, sizeof a.afterRecord) && a.cornerId == b.cornerId &&
-         a.atStart == b.atStart;
 }
 
 // Builds that their input refuses: one error line, and the drawing exactly as it was.

@@ -12,60 +12,21 @@
 
 #include "annotate/shape_marking.h"
 #include "plugin/plugin_fixture.h"
+#include "plugin/corner_support.h"
 #include "plugin/relief_support.h"
 
 namespace {
 
 using relief::Arc;
 using relief::Line;
+using namespace corner_support;
 
 const double kRoot5 = std::sqrt(5.0);
 
 class CornerPatternTest : public PluginTest {};
 
-const std::vector<Point2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-// The L of the worked undercut: its corner (5, 5) is concave.
-const std::vector<Point2> kEll = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
-
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
-
-double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-  t = std::fmax(0.0, std::fmin(1.0, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-// The line of the outline nearest to the pick, as the host's pick would find it.
-ElementId LineAt(SegmentId outline, Point2 pick) {
-  ElementId best = -1;
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const ElementId id : relief::ChainOf(outline)) {
-    const sim::Element* e = sim::FindElement(id);
-    if (!e || e->kind != kKindLine) continue;
-    const double d = DistanceToSegment(pick, e->own.line.start, e->own.line.end);
-    if (d < nearest) {
-      nearest = d;
-      best = id;
-    }
-  }
-  return best;
-}
-
-// Calls the builder of the pattern as the command does, with A, B and C in the command state.
 bool Build(int pattern, SegmentId outline, Point2 pick, double a, double b, double c) {
-  CommandState& state = commandState();
-  state.patternNo = pattern;
-  state.paramProtrude = a;
-  state.paramWidth = b;
-  state.paramCornerR = c;
-  const ElementId element = LineAt(outline, pick);
-  state.lastPick = PickRecord{pick, element, outline, 1};
-  return pattern == 2 ? CreateCornerOvercut(pick, element, outline, 1)
-                      : CreateCornerUndercut(pick, element, outline, 1);
+  return BuildCorner(pattern, outline, LineAt(outline, pick), pick, a, b, c);
 }
 
 // The point lies on the arc's circle and strictly inside its span, in the arc's running sense.

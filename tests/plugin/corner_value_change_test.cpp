@@ -10,6 +10,7 @@
 
 #include "annotate/shape_marking.h"
 #include "plugin/plugin_fixture.h"
+#include "plugin/corner_support.h"
 #include "plugin/relief_support.h"
 #include "shapes/corner_pattern.h"
 
@@ -17,63 +18,16 @@ namespace {
 
 using relief::Arc;
 using relief::Line;
+using namespace corner_support;
 
 const double kRoot5 = std::sqrt(5.0);
 const double kRoot8 = std::sqrt(8.0);
 
 class CornerValueChangeTest : public PluginTest {};
 
-const std::vector<Point2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-const std::vector<Point2> kEll = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
-
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
-
-double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-  t = std::fmax(0.0, std::fmin(1.0, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-ElementId LineAt(SegmentId outline, Point2 pick) {
-  ElementId best = -1;
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const ElementId id : relief::ChainOf(outline)) {
-    const sim::Element* e = sim::FindElement(id);
-    if (!e || e->kind != kKindLine) continue;
-    const double d = DistanceToSegment(pick, e->own.line.start, e->own.line.end);
-    if (d < nearest) {
-      nearest = d;
-      best = id;
-    }
-  }
-  return best;
-}
-
 // The relief built as the command builds it, with A, B and C in the command state.
 void Build(int pattern, SegmentId outline, Point2 pick, double a, double b, double c) {
-  CommandState& state = commandState();
-  state.patternNo = pattern;
-  state.paramProtrude = a;
-  state.paramWidth = b;
-  state.paramCornerR = c;
-  const ElementId element = LineAt(outline, pick);
-  state.lastPick = PickRecord{pick, element, outline, 1};
-  const bool built =
-      pattern == 2 ? CreateCornerOvercut(pick, element, outline, 1) : CreateCornerUndercut(pick, element, outline, 1);
-  ASSERT_TRUE(built) << (relief::Errors().empty() ? "" : relief::Errors().back());
-}
-
-// The value step: the parameter picked, the rebuild, and the value stored only after it.
-bool Retype(int parameter, double value) {
-  CommandState& state = commandState();
-  state.pickedParam = parameter;
-  if (!ChangeCornerValue(value)) return false;
-  (parameter == 1 ? state.paramProtrude : parameter == 2 ? state.paramWidth : state.paramCornerR) = value;
-  return true;
+  ASSERT_TRUE(BuildCorner(pattern, outline, LineAt(outline, pick), pick, a, b, c)) << (relief::Errors().empty() ? "" : relief::Errors().back());
 }
 
 std::string Attribute(SegmentId outline, int32_t id) {
@@ -89,18 +43,6 @@ FigureRecord OwnRecord(ElementId id) {
   sim::QuietCalls quiet;
   EXPECT_EQ(OrvFigGetFigure(&ref, &record), 0) << "element " << id;
   return record;
-}
-
-bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
-
-bool SameMemory(const ShapeMemory& a, const ShapeMemory& b) {
-  return SameBytes(&a.beforeRef, &b.beforeRef, sizeof a.beforeRef) &&
-         SameBytes(&a.shapeRef, &b.shapeRef, sizeof a.shapeRef) &&
-         SameBytes(&a.afterRef, &b.afterRef, sizeof a.afterRef) &&
-         SameBytes(&a.beforeRecord, &b.beforeRecord, sizeof a.beforeRecord) &&
-         SameBytes(&a.shapeRecord, &b.shapeRecord, sizeof a.shapeRecord) &&
-         SameBytes(&a.afterRecord, &b.afterRecord, sizeof a.afterRecord) && a.cornerId == b.cornerId &&
-         a.atStart == b.atStart;
 }
 
 TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {

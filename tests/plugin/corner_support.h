@@ -1,0 +1,90 @@
+// What the round corner relief's tests share: their outlines, how a pick finds its element, the
+// builders and the value change called as the command calls them, and the shape memory compared.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "command/plugin_state.h"
+#include "plugin/relief_support.h"
+#include "shapes/corner_pattern.h"
+#include "sim/sim.h"
+
+namespace corner_support {
+
+inline const std::vector<Point2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+// The L of the worked undercut: its corner (5, 5) is concave.
+inline const std::vector<Point2> kEll = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+
+inline void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
+}
+
+inline double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+  t = std::fmax(0.0, std::fmin(1.0, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The element of the outline nearest to the pick, as the host's pick would find it: lines only,
+// or lines and arcs (arcs by their chord).
+inline ElementId NearestElement(SegmentId outline, Point2 pick, bool arcsToo) {
+  ElementId best = -1;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const ElementId id : relief::ChainOf(outline)) {
+    const sim::Element* e = sim::FindElement(id);
+    if (!e || !(e->kind == kKindLine || (arcsToo && e->kind == kKindArc))) continue;
+    const Point2 from = e->kind == kKindLine ? e->own.line.start : e->own.arc.start;
+    const Point2 to = e->kind == kKindLine ? e->own.line.end : e->own.arc.end;
+    const double d = DistanceToSegment(pick, from, to);
+    if (d < nearest) {
+      nearest = d;
+      best = id;
+    }
+  }
+  return best;
+}
+inline ElementId LineAt(SegmentId outline, Point2 pick) { return NearestElement(outline, pick, false); }
+inline ElementId ElementAt(SegmentId outline, Point2 pick) { return NearestElement(outline, pick, true); }
+
+// Calls the builder of the pattern as the command does, with A, B and C in the command state.
+inline bool BuildCorner(int pattern, SegmentId outline, ElementId element, Point2 pick, double a, double b, double c) {
+  CommandState& state = commandState();
+  state.patternNo = pattern;
+  state.paramProtrude = a;
+  state.paramWidth = b;
+  state.paramCornerR = c;
+  state.lastPick = PickRecord{pick, element, outline, 1};
+  return pattern == 2 ? CreateCornerOvercut(pick, element, outline, 1)
+                      : CreateCornerUndercut(pick, element, outline, 1);
+}
+
+// The value step: the parameter picked, the rebuild, and the value stored only after it.
+inline bool Retype(int parameter, double value) {
+  CommandState& state = commandState();
+  state.pickedParam = parameter;
+  if (!ChangeCornerValue(value)) return false;
+  (parameter == 1 ? state.paramProtrude : parameter == 2 ? state.paramWidth : state.paramCornerR) = value;
+  return true;
+}
+
+inline bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+inline bool SameMemory(const ShapeMemory& a, const ShapeMemory& b) {
+  return SameBytes(&a.beforeRef, &b.beforeRef, sizeof a.beforeRef) &&
+         SameBytes(&a.shapeRef, &b.shapeRef, sizeof a.shapeRef) &&
+         SameBytes(&a.afterRef, &b.afterRef, sizeof a.afterRef) &&
+         SameBytes(&a.beforeRecord, &b.beforeRecord, sizeof a.beforeRecord) &&
+         SameBytes(&a.shapeRecord, &b.shapeRecord, sizeof a.shapeRecord) &&
+         SameBytes(&a.afterRecord, &b.afterRecord, sizeof a.afterRecord) && a.cornerId == b.cornerId &&
+         a.atStart == b.atStart;
+}
+
+}  // namespace corner_support
