@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "geometry/shape_removal.h"
 #include "host/orv_lib.h"
 
 namespace {
-
-constexpr int32_t kDeletePickMask = 0x800;
 
 void PutError(const OrvChar* text) { OrvMsgPutErrorMessage(text); }
 
@@ -87,64 +84,7 @@ bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>*
 
 }  // namespace
 
-int32_t ORVAPI DeletePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
-  OrvEvtSetEventMask(kDeletePickMask);
-  OrvEvtSetCompareFunction(IsMarkedShapeElement);
-  OrvMsgPutMessage(ORV_T("삭제형상(오버컷ㆍ언더컷형상) 지시 :"));
-  OrvCtlSetExecuteFunc(DeleteMarkedShape, "");
-  return 0;
-}
-
-int32_t ORVAPI DeleteMarkedShape(int32_t type, void* event, void* /*reserved*/) {
-  Point2 point{};
-  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? 0 : 3;
-
-  PickRecord& pick = commandState().lastPick;
-  pick.elementId = OrvEvtGetElementId(type, event);
-  pick.segmentId = OrvEvtGetSegmentId(type, event);
-  pick.instanceId = OrvEvtGetInstanceId(type, event);
-  const SegmentId segment = pick.segmentId;
-  const SegmentRef picked{pick.instanceId, segment};
-
-  AttributeValue value{};
-  if (OrvSgmGetAttribute(segment, attrShapeElements, &value) != -1) {
-    // Sized to the text: a drawing written by something else may list any number of ids.
-    std::vector<ElementId> ids;
-    ParseElementList(value, &ids);
-    ElementId prev = -1;
-    ElementId next = -1;
-    if (!FindShapeNeighbours(picked, ids, &prev, &next)) return 3;
-    if (RemoveShapeAndRejoin(picked, ids, prev, next)) {
-      OrvSgmDeleteAllAttribute(segment);
-      return 3;
-    }
-    PutError(ORV_T("요소삭제를 진행할 수 없습니다.(1)"));
-    return 0;
-  }
-
-  // The angle undercut's record: the tilted line and the line it replaced.
-  AttributeValue newLine{};
-  AttributeValue reals[5]{};
-  bool complete = OrvSgmGetAttribute(segment, attrUndercutElement, &newLine) != -1;
-  const int32_t realIds[5] = {attrUndercutAngle, attrUndercutStartX, attrUndercutStartY, attrUndercutEndX,
-                              attrUndercutEndY};
-  for (int i = 0; complete && i < 5; ++i) complete = OrvSgmGetAttribute(segment, realIds[i], &reals[i]) != -1;
-  if (!complete) {
-    PutError(ORV_T("AppData정보를 확인할 수 없습니다."));
-    return 0;
-  }
-  const Point2 replacedStart{reals[1].real, reals[2].real};
-  const Point2 replacedEnd{reals[3].real, reals[4].real};
-  if (RestoreAngleUndercut(newLine.integer, replacedStart, replacedEnd)) {
-    OrvSgmDeleteAllAttribute(segment);
-    return 3;
-  }
-  PutError(ORV_T("요소삭제를 진행할 수 없습니다.(2)"));
-  return 0;
-}
-
-bool RestoreAngleUndercut(ElementId newLine, Point2 replacedStart, Point2 replacedEnd) {
-  const PickRecord& pick = commandState().lastPick;
+bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 replacedStart, Point2 replacedEnd) {
   const int32_t instanceId = pick.instanceId;
 
   // The tilted line, which must still be a line of the picked outline, and its neighbours

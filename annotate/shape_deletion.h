@@ -1,13 +1,11 @@
-// The delete step: a pick on a marked outline takes its relief out again and gives the outline
-// back its plain corner, or turns an angle undercut's tilted line back into the line it replaced.
+// What the delete step takes out again: an angle undercut's tilted line turned back into the
+// line it replaced (the other reliefs go with the shape removal of geometry/).
 #pragma once
 
 #include "host/orv_types.h"
-
-int32_t ORVAPI DeletePickReady(void* reserved, Point2* hostPoint);
-int32_t ORVAPI DeleteMarkedShape(int32_t type, void* event, void* reserved);
+#include "shapes/relief_state.h"
 
 // Puts the tilted line back from replacedStart to replacedEnd and pulls its neighbours back to
-// those points. Everything is checked before the drawing is changed. The instance id is the
-// last pick's.
-bool RestoreAngleUndercut(ElementId newLine, Point2 replacedStart, Point2 replacedEnd);
+// those points. Everything is checked before the drawing is changed. The pick is the one on the
+// marked outline.
+bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 replacedStart, Point2 replacedEnd);

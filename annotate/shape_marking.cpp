@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "command/plugin_state.h"
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -46,10 +45,9 @@ ElementId PieceToId(const OrvString& piece) {
 
 }  // namespace
 
-void MarkShape(SegmentId segment) {
+void MarkShape(SegmentId segment, const ShapeMemory& memory) {
   SetText(segment, attrShapeTag, kShapeTag);
 
-  const ShapeMemory& memory = shapeMemory();
   const ElementId entries[] = {memory.shapeRef.elementId, memory.shape2Ref.elementId, memory.shape3Ref.elementId,
                                memory.cornerId};
   OrvString list;
@@ -66,10 +64,10 @@ void MarkShape(SegmentId segment) {
   SetText(segment, attrShapeElements, buffer.data());
 }
 
-void MarkAngleUndercut(SegmentId segment, ElementId newLine, Point2 replacedStart, Point2 replacedEnd) {
+void MarkAngleUndercut(SegmentId segment, ElementId newLine, double angle, Point2 replacedStart, Point2 replacedEnd) {
   SetText(segment, attrShapeTag, kShapeTag);
   SetInteger(segment, attrUndercutElement, newLine);
-  SetReal(segment, attrUndercutAngle, commandState().undercutAngle);
+  SetReal(segment, attrUndercutAngle, angle);
   SetReal(segment, attrUndercutStartX, replacedStart.x);
   SetReal(segment, attrUndercutStartY, replacedStart.y);
   SetReal(segment, attrUndercutEndX, replacedEnd.x);

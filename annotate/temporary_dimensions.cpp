@@ -4,10 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "shapes/relief_state.h"
+#include "text/text.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ Point2 Offset(Point2 from, double distance, double angle) {
 }
 
 // Texts stand B + 10 away from where they are measured, so that they clear the shape.
-double TextDistance() { return commandState().paramWidth + 10.0; }
+double TextDistance(const ReliefParameters& parameters) { return parameters.width + 10.0; }
 
 RadiusDimRecord RadiusRecord(ElementId element, int32_t instance, Point2 textPosition) {
   RadiusDimRecord record = Zeroed<RadiusDimRecord>();
@@ -61,13 +61,12 @@ RadiusDimRecord RadiusRecord(ElementId element, int32_t instance, Point2 textPos
 
 // With no end corner, C is shown as a leader reading "NONE" whose arrow points at the end of
 // the shape element where the corner would be, its text set off from the other end.
-bool CreateNoCornerLeader(ElementId* id) {
-  const ShapeMemory& memory = shapeMemory();
+bool CreateNoCornerLeader(const ShapeMemory& memory, const ReliefParameters& parameters, ElementId* id) {
   const FigureArc& shape = memory.shapeRecord.arc;
   const double theta = TextAngle(memory.shapeRecord) - Pi();
   const Point2 tip = memory.atStart ? shape.end : shape.start;
   const Point2 base = memory.atStart ? shape.start : shape.end;
-  const Point2 textPoint = Offset(base, TextDistance(), theta);
+  const Point2 textPoint = Offset(base, TextDistance(parameters), theta);
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentComment, 0);
   if (segment == -1) return false;
@@ -93,8 +92,7 @@ bool CreateNoCornerLeader(ElementId* id) {
   return true;
 }
 
-bool CreateCornerRadius(ElementId* id) {
-  const ShapeMemory& memory = shapeMemory();
+bool CreateCornerRadius(const ShapeMemory& memory, const ReliefParameters& parameters, ElementId* id) {
   const ElementRef cornerRef{memory.shapeRef.instanceId, memory.cornerId};
   FigureRecord corner{};
   if (OrvFigGetFigure(&cornerRef, &corner) == -1) {
@@ -102,7 +100,7 @@ bool CreateCornerRadius(ElementId* id) {
     return false;
   }
   // The distance is B's, not C's: the text stays clear of the relief, not of the small corner.
-  const Point2 textPosition = Offset(corner.arc.center, TextDistance(), TextAngle(corner));
+  const Point2 textPosition = Offset(corner.arc.center, TextDistance(parameters), TextAngle(corner));
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentDimension, 0);
   if (segment == -1) return false;
@@ -133,9 +131,8 @@ bool CreateLengthDimension(Point2 p1, Point2 p2, double offset, ElementId* id, i
   return true;
 }
 
-bool CreateRadiusDimension(ElementId* id) {
-  const ShapeMemory& memory = shapeMemory();
-  const Point2 textPosition = Offset(memory.shapeRecord.arc.center, TextDistance(), TextAngle(memory.shapeRecord));
+bool CreateRadiusDimension(const ShapeMemory& memory, const ReliefParameters& parameters, ElementId* id) {
+  const Point2 textPosition = Offset(memory.shapeRecord.arc.center, TextDistance(parameters), TextAngle(memory.shapeRecord));
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentDimension, 0);
   if (segment == -1) return false;
@@ -146,6 +143,6 @@ bool CreateRadiusDimension(ElementId* id) {
   return true;
 }
 
-bool CreateCornerDimension(ElementId* id) {
-  return shapeMemory().cornerId == -1 ? CreateNoCornerLeader(id) : CreateCornerRadius(id);
+bool CreateCornerDimension(const ShapeMemory& memory, const ReliefParameters& parameters, ElementId* id) {
+  return memory.cornerId == -1 ? CreateNoCornerLeader(memory, parameters, id) : CreateCornerRadius(memory, parameters, id);
 }

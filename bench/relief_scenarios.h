@@ -66,10 +66,10 @@ struct Outline {
 inline Outline FreshOutline(int n, Shape shape = Shape::Convex) {
   sim::Reset();
   ResetPluginState();
-  CommandState& state = commandState();
-  state.paramProtrude = 1.0;
-  state.paramWidth = 3.0;
-  state.paramCornerR = 0.1;
+  PluginState& state = ThePluginState();
+  state.relief.parameters.protrude = 1.0;
+  state.relief.parameters.width = 3.0;
+  state.relief.parameters.cornerR = 0.1;
   state.undercutAngle = 15.0;
   const SegmentId segment = sim::AddPolygon(OutlinePoints(n, shape));
   const sim::Segment* s = sim::FindSegment(segment);
@@ -89,8 +89,8 @@ struct Pattern {
   int32_t number;
   const char* name;
   Shape shape;  // the outline it is built on
-  bool (*create)(Point2, ElementId, SegmentId, int32_t);
-  bool (*change)(double);
+  bool (*create)(ReliefRun&);
+  bool (*change)(ReliefRun&, double);
 };
 
 inline const std::vector<Pattern>& Patterns() {
@@ -107,28 +107,32 @@ inline const std::vector<Pattern>& Patterns() {
 
 // The first step's build for the outline's pick.
 inline bool Create(const Pattern& pattern, const Outline& outline) {
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   state.patternNo = pattern.number;
-  state.lastPick = PickRecord{outline.pick, outline.picked, outline.segment, 1};
-  return pattern.create(outline.pick, outline.picked, outline.segment, 1);
+  state.relief.pick = PickRecord{outline.pick, outline.picked, outline.segment, 1};
+  return pattern.create(state.relief);
 }
 
 // The value step's rebuild for parameter 1 (A) or 2 (B), with the value kept as the step keeps it.
 inline bool ChangeValue(const Pattern& pattern, int parameter, double value) {
-  CommandState& state = commandState();
-  state.pickedParam = parameter;
-  if (!pattern.change(value)) return false;
-  (parameter == 1 ? state.paramProtrude : state.paramWidth) = value;
+  PluginState& state = ThePluginState();
+  state.relief.pickedParam = parameter;
+  if (!pattern.change(state.relief, value)) return false;
+  (parameter == 1 ? state.relief.parameters.protrude : state.relief.parameters.width) = value;
   return true;
 }
 
 // The angle undercut's preview and finish for the pick on the convex outline's bottom line.
 inline bool PreviewAngle(const Outline& outline) {
-  commandState().patternNo = 9;
-  commandState().lastPick = PickRecord{outline.pick, outline.picked, outline.segment, 1};
-  return PreviewAngleUndercut();
+  ThePluginState().patternNo = 9;
+  ThePluginState().relief.pick = PickRecord{outline.pick, outline.picked, outline.segment, 1};
+  PluginState& state = ThePluginState();
+  return PreviewAngleUndercut(state.relief.pick, state.undercutAngle, state.anglePreview);
 }
-inline bool FinishAngle() { return FinishAngleUndercut(kDirection); }
+inline bool FinishAngle() {
+  const PluginState& state = ThePluginState();
+  return FinishAngleUndercut(state.relief.pick, state.undercutAngle, kDirection);
+}
 
 // A relief built in a run that has ended, as the delete step finds it in a later run: the end
 // of the run has taken the temporary dimensions and preview lines away.
@@ -149,7 +153,7 @@ inline ElementId MarkedElement(SegmentId segment) {
   const sim::Segment* s = sim::FindSegment(segment);
   if (!s) return -1;
   if (const auto it = s->attributes.find(attrUndercutElement); it != s->attributes.end()) return it->second.integer;
-  return shapeMemory().shapeRef.elementId;
+  return ThePluginState().relief.shapeMemory.shapeRef.elementId;
 }
 
 // The delete step's execute function for a pick on the element, delivered as the host delivers

@@ -14,23 +14,13 @@
 
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "shapes/angle_undercut.h"
 
-namespace {
-
-constexpr int32_t kEndRun = 0;
-constexpr int32_t kStay = 3;
-
-// A point or a key-in.
-constexpr int32_t kMaskPointOrKeyin = 0x1020000;
-
-}  // namespace
-
 int32_t ORVAPI AngleReady(void* /*reserved*/, Point2* hostPoint) {
-  OrvEvtSetEventMask(kMaskPointOrKeyin);
+  OrvEvtSetEventMask(kMaskBarePoint | kMaskKeyin);
   const OrvString prompt = OrvString(ORV_T("작성방향지시/각도량입력 [각도:")) +
-                           platform::FormatText("%.2f", commandState().undercutAngle) + ORV_T("] :");
+                           platform::FormatText("%.2f", ThePluginState().undercutAngle) + ORV_T("] :");
   OrvMsgPutMessage(prompt.c_str());
   const Point2 point = hostPoint ? *hostPoint : Point2{0, 0};
   OrvCtlSetExecuteFunc(AngleExecute, "%f %f", point.x, point.y);
@@ -38,21 +28,23 @@ int32_t ORVAPI AngleReady(void* /*reserved*/, Point2* hostPoint) {
 }
 
 int32_t ORVAPI AngleExecute(int32_t type, void* event, void* /*reserved*/) {
+  PluginState& state = ThePluginState();
+  const PickRecord& pick = state.relief.pick;
   Point2 point{};
   if (OrvEvtGetPoint(type, event, &point) == 0) {
     // A half-built undercut must not keep a marking that names what is no longer there.
-    if (!FinishAngleUndercut(point)) OrvSgmDeleteAllAttribute(commandState().lastPick.segmentId);
-    return kEndRun;
+    if (!FinishAngleUndercut(pick, state.undercutAngle, point)) OrvSgmDeleteAllAttribute(pick.segmentId);
+    return kStepEndRun;
   }
   if (type == kEventKeyin) {
     const double value = platform::TextToDouble(OrvEvtGetKeyinString(kEventKeyin, event));
     // "nan" and "inf" convert too; kept as the angle they would spoil every later preview.
     if (value == 0.0 || !std::isfinite(value)) {
       OrvMsgPutErrorMessage(ORV_T("잘못된 입력입니다."));
-      return kStay;
+      return kStepStay;
     }
-    commandState().undercutAngle = value;
-    return PreviewAngleUndercut() ? kStay : kEndRun;
+    state.undercutAngle = value;
+    return PreviewAngleUndercut(pick, value, state.anglePreview) ? kStepStay : kStepEndRun;
   }
-  return type == kEventEndButton ? kEndRun : kStay;
+  return type == kEventEndButton ? kStepEndRun : kStepStay;
 }

@@ -20,10 +20,15 @@ int32_t ORVAPI DimPickReady(void* reserved, Point2* hostPoint);
 int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* reserved);
 int32_t ORVAPI ValueEntryReady(void* reserved, Point2* hostPoint);
 int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* reserved);
+int32_t ORVAPI DeletePickReady(void* reserved, Point2* hostPoint);
+int32_t ORVAPI DeleteMarkedShape(int32_t type, void* event, void* reserved);
 
 // The value step's number check: signs only first, points anywhere, digits; empty passes.
 bool IsNumberText(const OrvChar* text);
 
-// Deletes a temporary dimension and sets its id to 0; one the host keeps is remembered among
-// the stray dimensions, for the end of the run to try again.
-void DeleteTemporaryDimension(ElementId* id);
+// Deletes the run's temporary dimensions and sets their ids to 0; those the host keeps are
+// remembered among the stray dimensions, for the end of the run to try again.
+void DiscardTemporaryDimensions();
+
+// The plug-in's state as at load time (the session runner and tests start each session so).
+void ResetPluginState();

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "host/orv_types.h"
+#include "shapes/relief_state.h"
 
-// Builds a relief at the corner nearest to the pick; true when the relief, its temporary
-// dimensions and its marking exist.
-typedef bool (*ReliefBuilder)(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId);
-// Rebuilds the last relief with a typed value for the parameter that pickedParam names.
-typedef bool (*ReliefValueChange)(double newValue);
+// Builds a relief of run.parameters at the corner nearest to run.pick; true when the relief,
+// its temporary dimensions and its marking exist.
+typedef bool (*ReliefBuilder)(ReliefRun& run);
+// Rebuilds the run's relief with a typed value for the parameter that run.pickedParam names.
+typedef bool (*ReliefValueChange)(ReliefRun& run, double newValue);
 
 struct ReliefPattern {
   int32_t patternNo;

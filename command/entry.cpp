@@ -1,6 +1,4 @@
 // What the host calls outside the steps: the module's start-up, and the start and end of a run.
-#include <initializer_list>
-
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
@@ -15,22 +13,25 @@ extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* /*arg1*/, void* /*arg2*/
 // 0 lets the run proceed.
 uint8_t ORVAPI CommandInit(void) { return 0; }
 
-void DeleteTemporaryDimension(ElementId* id) {
-  // -1: a dimension the host refused to create.
-  if (*id > 0 && OrvElmDeleteElement(*id) == -1) pluginState.strayDimensions.push_back(*id);
-  *id = 0;
+void DiscardTemporaryDimensions() {
+  PluginState& state = ThePluginState();
+  for (ElementId& id : state.relief.dimensions) {
+    // -1: a dimension the host refused to create.
+    if (id > 0 && OrvElmDeleteElement(id) == -1) state.strayDimensions.push_back(id);
+    id = 0;
+  }
 }
 
 // The temporary dimensions live only for a run; the relief itself stays, marked.
 int32_t ORVAPI CommandEnd(void) {
-  CommandState& state = commandState();
-  for (ElementId* id : {&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId}) DeleteTemporaryDimension(id);
+  PluginState& state = ThePluginState();
+  DiscardTemporaryDimensions();
   // Those the host kept during the run get one more try; the ids are forgotten with the run, as
   // the host may hand them out again.
-  for (ElementId id : pluginState.strayDimensions) OrvElmDeleteElement(id);
-  pluginState.strayDimensions.clear();
+  for (ElementId id : state.strayDimensions) OrvElmDeleteElement(id);
+  state.strayDimensions.clear();
   // Preview lines are the run's too: removed while their ids are still the run's own, so that
   // a later preview never deletes a segment by an id the host may have handed out again.
-  DeleteAnglePreview();
+  DeleteAnglePreview(state.anglePreview);
   return 0;
 }

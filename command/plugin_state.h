@@ -1,60 +1,25 @@
 // Everything the plug-in keeps between host callbacks, in one record that lives from load to
-// unload. Tests reset it with ResetPluginState().
+// unload. Only the command's steps use it; they hand the units below the parts they need. The
+// session tests and the runner reset it with ResetPluginState().
 #pragma once
 
 #include <vector>
 
 #include "host/orv_types.h"
-#include "shapes/shape_memory.h"
-
-struct PickRecord {
-  Point2 point;
-  ElementId elementId;
-  SegmentId segmentId;
-  int32_t instanceId;
-};
-
-struct CommandState {
-  PickRecord lastPick;
-  int32_t patternNo;      // 1, 2, 3, 5, 6, 7, 9; anything else is invalid
-  int32_t autoSave;       // not 0: a typed value is stored in the settings at once
-  double paramProtrude;   // A
-  double paramWidth;      // B
-  double paramCornerR;    // C
-  ElementId dimProtrudeId;  // 0 = none
-  ElementId dimWidthId;
-  ElementId dimCornerRId;
-  int32_t pickedParam;  // 0 none, 1 A, 2 B, 3 C
-  ElementRef pickedDim;
-  double undercutAngle;  // degrees
-};
-
-// The angle undercut's preview: the two candidate lines and the segments showing them.
-struct AnglePreviewState {
-  FigureRecord previewLinePlus;
-  FigureRecord previewLineMinus;
-  std::vector<SegmentId> previewSegments;
-};
+#include "shapes/relief_state.h"
 
 struct PluginState {
-  CommandState command{};
-  ShapeMemory shapeMemory{};
+  ReliefRun relief;           // the pick, A, B, C, the built relief and its dimensions
+  int32_t patternNo = 0;      // 1, 2, 3, 5, 6, 7, 9; anything else is invalid
+  int32_t autoSave = 0;       // not 0: a typed value is stored in the settings at once
+  ElementRef pickedDim{};     // the temporary dimension the value step retypes
+  double undercutAngle = 15.0;  // degrees
   AnglePreviewState anglePreview{};
   // Temporary dimensions the host would not delete when a new relief replaced theirs; the end of
   // the run tries again.
   std::vector<ElementId> strayDimensions;
 };
 
-inline PluginState MakeInitialPluginState() {
-  PluginState state;
-  state.command.undercutAngle = 15.0;
-  return state;
-}
-
-inline PluginState pluginState = MakeInitialPluginState();
-
-inline void ResetPluginState() { pluginState = MakeInitialPluginState(); }
-
-// Short names for the two records most code works on.
-inline CommandState& commandState() { return pluginState.command; }
-inline ShapeMemory& shapeMemory() { return pluginState.shapeMemory; }
+// The one instance, where the host's callbacks arrive.
+PluginState& ThePluginState();
+void ResetPluginState();

@@ -25,32 +25,26 @@
 //   value  dimension unreadable / wrong  error line                              end (0)
 //   value  value change failed           its message                             stay (3)
 //   value  relief rebuilt                parameter replaced (saved on auto-save) change (2)
+//   delete (see delete_step.cpp)
 //
 // The run ends with code 0; the host then calls CommandEnd, which deletes the dimensions.
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "command/angle_step.h"
 #include "command/command.h"
 #include "command/dispatch.h"
 #include "command/plugin_state.h"
-#include "host/orv_lib.h"
-#include "platform/text.h"
-#include "annotate/shape_deletion.h"
-#include "command/angle_step.h"
 #include "dialog/pattern_dialog_run.h"
+#include "host/orv_lib.h"
 #include "settings/settings_store.h"
 #include "shapes/angle_undercut.h"
+#include "text/text.h"
 
 namespace {
 
-constexpr int32_t kEndRun = 0;
-constexpr int32_t kNextStep = 2;
-constexpr int32_t kStay = 3;
 constexpr int32_t kAngleUndercutPattern = 9;
-
-constexpr int32_t kMaskPick = 0x1000;
-constexpr int32_t kMaskKeyin = 0x1000000;
 
 constexpr ObjectFilter kLineFilter{{2, 1, 0, 0, 0}};
 constexpr ObjectFilter kLineOrAnnotationFilter{{14, 1, 17, 8, 0}};
@@ -59,7 +53,7 @@ const OrvChar* const kNotClosed = ORV_T("닫힌 연결선 형상을 선택하셔
 const OrvChar* const kInvalidInstruction = ORV_T("잘못된 지시입니다.");
 
 void RecordPick(Point2 point, int32_t type, void* event) {
-  PickRecord& pick = commandState().lastPick;
+  PickRecord& pick = ThePluginState().relief.pick;
   pick.point = point;
   pick.elementId = OrvEvtGetElementId(type, event);
   pick.segmentId = OrvEvtGetSegmentId(type, event);
@@ -67,25 +61,30 @@ void RecordPick(Point2 point, int32_t type, void* event) {
 }
 
 void ForgetDimensionIds() {
-  CommandState& state = commandState();
-  state.dimProtrudeId = 0;
-  state.dimWidthId = 0;
-  state.dimCornerRId = 0;
-  state.pickedParam = 0;
+  ReliefRun& run = ThePluginState().relief;
+  run.dimensions = ReliefDimensions{};
+  run.pickedParam = kNoParameter;
+}
+
+// The stored settings become the run's parameters and the command's choices.
+void ApplySettings(const CommandSettings& settings) {
+  PluginState& state = ThePluginState();
+  state.relief.parameters = ReliefParameters{settings.protrude, settings.width, settings.cornerR};
+  state.autoSave = settings.autoSave;
+  state.patternNo = settings.patternNo;
 }
 
 // Builds the relief of the current pattern at lastPick. Success moves to the change step.
 int32_t BuildAtLastPick() {
-  const CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   const ReliefPattern* pattern = FindReliefPattern(state.patternNo);
   if (!pattern) {
     OrvDlgMessageBox(kInvalidInstruction);
-    return kEndRun;
+    return kStepEndRun;
   }
-  const PickRecord pick = state.lastPick;
-  if (!pattern->build(pick.point, pick.elementId, pick.segmentId, pick.instanceId)) return kEndRun;
+  if (!pattern->build(state.relief)) return kStepEndRun;
   OrvCtlSetReadyFunc(DimPickReady, "");
-  return kNextStep;
+  return kStepNext;
 }
 
 // The parameter that a picked dimension stands for, and its setting.
@@ -95,14 +94,14 @@ struct PickedParameter {
 };
 
 PickedParameter ParameterOf(int32_t pickedParam) {
-  CommandState& state = commandState();
+  ReliefParameters& parameters = ThePluginState().relief.parameters;
   switch (pickedParam) {
-    case 1:
-      return {&state.paramProtrude, ORV_T("mMainProtrude")};
-    case 2:
-      return {&state.paramWidth, ORV_T("mMainWidth")};
-    case 3:
-      return {&state.paramCornerR, ORV_T("mMainCornerR")};
+    case kParamProtrude:
+      return {&parameters.protrude, kSettingProtrude.name};
+    case kParamWidth:
+      return {&parameters.width, kSettingWidth.name};
+    case kParamCornerR:
+      return {&parameters.cornerR, kSettingCornerR.name};
     default:
       return {nullptr, nullptr};
   }
@@ -118,7 +117,7 @@ int32_t KindOf(const uint8_t* record) {
 bool PickedAnnotationIsTemporary() {
   alignas(8) uint8_t dimension[kDimensionBufferBytes] = {};
   alignas(8) uint8_t comment[kCommentBufferBytes] = {};
-  const ElementId picked = commandState().pickedDim.elementId;
+  const ElementId picked = ThePluginState().pickedDim.elementId;
   int32_t kind = 0;
   bool isDimension = false;
   if (OrvDimGetDimension(picked, dimension) != -1) {
@@ -153,17 +152,17 @@ static int32_t RunDialogFromFirstStep() {
   const DialogOutcome outcome = RunPatternDialog();
   if (outcome.ok && outcome.closeCommand == ORV_T("DEL")) {
     OrvCtlSetReadyFunc(DeletePickReady, "");
-    return kNextStep;
+    return kStepNext;
   }
-  if (outcome.ok) LoadSettings();
-  return kEndRun;
+  if (outcome.ok) ApplySettings(LoadSettings());
+  return kStepEndRun;
 }
 
 // --- first step: pick the line whose corner gets the relief -------------------------------
 
 int32_t ORVAPI LinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
-  LoadSettings();
-  OrvEvtSetEventMask(kMaskPick);
+  ApplySettings(LoadSettings());
+  OrvEvtSetEventMask(kMaskFilteredPick);
   OrvEvtSetObject(&kLineFilter);
   OrvMsgPutMessage(ORV_T("오버컷을 작성할 라인선택(종료버튼-설정창OPEN) :"));
   OrvCtlSetExecuteFunc(LinePickExecute, "");
@@ -173,20 +172,21 @@ int32_t ORVAPI LinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
 int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* /*reserved*/) {
   Point2 point{};
   if (OrvEvtGetPoint(type, event, &point) != 0) {
-    return type == kEventEndButton ? RunDialogFromFirstStep() : kStay;
+    return type == kEventEndButton ? RunDialogFromFirstStep() : kStepStay;
   }
   RecordPick(point, type, event);
-  if (!OrvFigIsClosed(commandState().lastPick.segmentId)) {
+  PluginState& state = ThePluginState();
+  if (!OrvFigIsClosed(state.relief.pick.segmentId)) {
     OrvMsgPutErrorMessage(kNotClosed);
-    return kEndRun;
+    return kStepEndRun;
   }
   // The end of the previous run has already deleted the dimensions these ids named.
   ForgetDimensionIds();
   // The angle undercut has no dimensions: its preview leads to the angle step.
-  if (commandState().patternNo == kAngleUndercutPattern) {
-    if (!PreviewAngleUndercut()) return kEndRun;
+  if (state.patternNo == kAngleUndercutPattern) {
+    if (!PreviewAngleUndercut(state.relief.pick, state.undercutAngle, state.anglePreview)) return kStepEndRun;
     OrvCtlSetReadyFunc(AngleReady, "");
-    return kNextStep;
+    return kStepNext;
   }
   return BuildAtLastPick();
 }
@@ -194,7 +194,7 @@ int32_t ORVAPI LinePickExecute(int32_t type, void* event, void* /*reserved*/) {
 // --- change step: pick a temporary dimension to retype, or another line -------------------
 
 int32_t ORVAPI DimPickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
-  OrvEvtSetEventMask(kMaskPick);
+  OrvEvtSetEventMask(kMaskFilteredPick);
   OrvEvtSetObject(&kLineOrAnnotationFilter);
   OrvMsgPutMessage(ORV_T("수치변경하실 치수지시 :"));
   OrvCtlSetExecuteFunc(DimPickExecute, "");
@@ -203,9 +203,10 @@ int32_t ORVAPI DimPickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
 
 int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* /*reserved*/) {
   Point2 point{};
-  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? kEndRun : kStay;
+  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? kStepEndRun : kStepStay;
 
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
+  ReliefRun& run = state.relief;
   const SegmentId segment = OrvEvtGetSegmentId(type, event);
   const ElementId element = OrvEvtGetElementId(type, event);
   const int32_t instance = OrvEvtGetInstanceId(type, event);
@@ -213,29 +214,29 @@ int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* /*reserved*/) {
   if (segmentType != kSegmentFigure) {
     if (segmentType != kSegmentDimension && segmentType != kSegmentComment) {
       OrvDlgMessageBox(ORV_T("라인요소나 임시작성된 치수를 선택하셔야 합니다."));
-      return kStay;
+      return kStepStay;
     }
-    if (state.dimProtrudeId != 0 && state.dimProtrudeId == element) {
-      state.pickedParam = 1;
-    } else if (state.dimWidthId != 0 && state.dimWidthId == element) {
-      state.pickedParam = 2;
-    } else if (state.dimCornerRId != 0 && state.dimCornerRId == element) {
-      state.pickedParam = 3;
-    } else {
+    int32_t picked = kNoParameter;
+    for (int32_t parameter : {kParamProtrude, kParamWidth, kParamCornerR}) {
+      const ElementId id = DimensionOf(run.dimensions, parameter);
+      if (picked == kNoParameter && id != 0 && id == element) picked = parameter;
+    }
+    if (picked == kNoParameter) {
       OrvDlgMessageBox(ORV_T("임시작성된 치수를 선택하셔야 합니다."));
-      return kStay;
+      return kStepStay;
     }
+    run.pickedParam = picked;
     state.pickedDim = ElementRef{instance, element};
     OrvCtlSetReadyFunc(ValueEntryReady, "");
-    return kNextStep;
+    return kStepNext;
   }
 
-  state.lastPick = PickRecord{point, element, segment, instance};
+  run.pick = PickRecord{point, element, segment, instance};
   if (!OrvFigIsClosed(segment)) {
     OrvMsgPutErrorMessage(kNotClosed);
-    return kEndRun;
+    return kStepEndRun;
   }
-  for (ElementId* id : {&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId}) DeleteTemporaryDimension(id);
+  DiscardTemporaryDimensions();
   ForgetDimensionIds();
   return BuildAtLastPick();
 }
@@ -244,14 +245,14 @@ int32_t ORVAPI DimPickExecute(int32_t type, void* event, void* /*reserved*/) {
 
 int32_t ORVAPI ValueEntryReady(void* /*reserved*/, Point2* /*hostPoint*/) {
   OrvEvtSetEventMask(kMaskKeyin);
-  OrvIdSetBlinkElementId(&commandState().pickedDim);
+  OrvIdSetBlinkElementId(&ThePluginState().pickedDim);
   OrvMsgPutMessage(ORV_T("변경수치 입력 :"));
   OrvCtlSetExecuteFunc(ValueEntryExecute, "");
   return 0;
 }
 
 int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* /*reserved*/) {
-  if (type != kEventKeyin) return type == kEventEndButton ? kEndRun : kStay;
+  if (type != kEventKeyin) return type == kEventEndButton ? kStepEndRun : kStepStay;
 
   OrvIdClearBlink();
   // The host's text is copied at once.
@@ -259,24 +260,24 @@ int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* /*reserved*/) 
   const OrvString text = keyin ? OrvString(keyin) : OrvString();
   if (!IsNumberText(text.c_str())) {
     OrvMsgPutErrorMessage(ORV_T("숫자를 입력하셔야 합니다."));
-    return kStay;
+    return kStepStay;
   }
   const double value = platform::TextToDouble(text.c_str());
-  if (!PickedAnnotationIsTemporary()) return kEndRun;
+  if (!PickedAnnotationIsTemporary()) return kStepEndRun;
 
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   const ReliefPattern* pattern = FindReliefPattern(state.patternNo);
   if (!pattern || !pattern->changeValue) {
     OrvDlgMessageBox(kInvalidInstruction);
-    return kEndRun;
+    return kStepEndRun;
   }
-  if (!pattern->changeValue(value)) return kStay;
+  if (!pattern->changeValue(state.relief, value)) return kStepStay;
 
-  const PickedParameter parameter = ParameterOf(state.pickedParam);
+  const PickedParameter parameter = ParameterOf(state.relief.pickedParam);
   if (parameter.value) {
     *parameter.value = value;
     if (state.autoSave != 0) SaveSetting(settingsSubkey, parameter.settingName, FormatSettingNumber(value));
   }
   OrvCtlSetReadyFunc(DimPickReady, "");
-  return kNextStep;
+  return kStepNext;
 }

@@ -41,16 +41,15 @@ constexpr PatternBitmap kPatternBitmaps[] = {
 struct NumberSetting {
   int32_t editId;
   OrvString KerflineDlg::*member;
-  const OrvChar* name;
-  const OrvChar* defaultText;
+  SettingDefault setting;
 };
 const NumberSetting kNumberSettings[] = {
-    {KERFLINE_PROTRUDE_EDIT, &KerflineDlg::textProtrude, ORV_T("mMainProtrude"), ORV_T("1.0")},
-    {KERFLINE_WIDTH_EDIT, &KerflineDlg::textWidth, ORV_T("mMainWidth"), ORV_T("3.0")},
-    {KERFLINE_CORNER_R_EDIT, &KerflineDlg::textCornerR, ORV_T("mMainCornerR"), ORV_T("0.1")},
+    {KERFLINE_PROTRUDE_EDIT, &KerflineDlg::textProtrude, kSettingProtrude},
+    {KERFLINE_WIDTH_EDIT, &KerflineDlg::textWidth, kSettingWidth},
+    {KERFLINE_CORNER_R_EDIT, &KerflineDlg::textCornerR, kSettingCornerR},
 };
-const OrvChar* const kAutoSaveName = ORV_T("mMainIsSettingCopy");
-const OrvChar* const kItemNoName = ORV_T("mMainItemNo");
+const OrvChar* const kAutoSaveName = kSettingAutoSave.name;
+const OrvChar* const kItemNoName = kSettingPatternNo.name;
 
 constexpr uint32_t kSelectedAndFocused = platform::kRowSelected | platform::kRowFocused;
 
@@ -114,27 +113,17 @@ bool KerflineDlg::OnInitDialog() {
 }
 
 void KerflineDlg::LoadIntoDialog() {
-  const OrvString path = SettingsKeyPath(subkey);
-  const auto read = [&](const OrvChar* name, const OrvChar* defaultText) {
-    OrvString text;
-    if (ReadSettingValue(path, name, &text) != 0) {
-      text = defaultText;
-      SaveSetting(subkey, name, text);
-    }
-    return text;
-  };
-
   for (const NumberSetting& setting : kNumberSettings) {
     OrvString& member = this->*setting.member;
-    member = read(setting.name, setting.defaultText);
+    member = LoadSettingText(subkey, setting.setting);
     Edit(setting.editId).SetText(NumberText(member));
   }
 
-  autoSaveCheck = platform::EqualsIgnoreCase(read(kAutoSaveName, ORV_T("0")).c_str(), ORV_T("1")) ? 1 : 0;
+  autoSaveCheck = platform::EqualsIgnoreCase(LoadSettingText(subkey, kSettingAutoSave).c_str(), ORV_T("1")) ? 1 : 0;
   CheckBox(KERFLINE_AUTO_SAVE_CHECK).SetState(autoSaveCheck);
 
   // A number beyond 32 bits saturates; any such number is no pattern.
-  const long pattern = platform::TextToLong(read(kItemNoName, ORV_T("1")).c_str());
+  const long pattern = platform::TextToLong(LoadSettingText(subkey, kSettingPatternNo).c_str());
   itemNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
   const int32_t row = RowOfPattern(itemNo);
   patternList.SetSelectionMark(row);
@@ -143,7 +132,7 @@ void KerflineDlg::LoadIntoDialog() {
 
 void KerflineDlg::SaveAllFromDialog() {
   for (const NumberSetting& setting : kNumberSettings)
-    SaveSetting(subkey, setting.name, NumberText(this->*setting.member));
+    SaveSetting(subkey, setting.setting.name, NumberText(this->*setting.member));
   SaveSetting(subkey, kAutoSaveName, autoSaveCheck != 0 ? ORV_T("1") : ORV_T("0"));
   SaveSetting(subkey, kItemNoName, platform::FormatText("%d", static_cast<int>(itemNo)));
 }

@@ -7,7 +7,7 @@
 
 #include "dialog/resource_ids.h"
 #include "platform/dialog_toolkit.h"
-#include "platform/text.h"
+#include "text/text.h"
 
 class KerflineDlg : public platform::ModalDialog {
  public:

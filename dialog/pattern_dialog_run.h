@@ -1,7 +1,7 @@
 // Runs the pattern dialog for the command's first step (its end button).
 #pragma once
 
-#include "platform/text.h"
+#include "text/text.h"
 
 struct DialogOutcome {
   bool ok = false;         // closed with OK

@@ -192,6 +192,22 @@ enum : int32_t {
   kEventEndButton = 7,
 };
 
+// Event masks a ready function sets: which events its step takes.
+enum : int32_t {
+  kMaskComparedPick = 0x800,    // picks the compare function accepts
+  kMaskFilteredPick = 0x1000,   // picks the object filter accepts
+  kMaskBarePoint = 0x20000,     // points that hit nothing
+  kMaskKeyin = 0x1000000,       // typed texts
+};
+
+// What an execute function returns: the run ends, the ready function it set takes over, or
+// the step stays for the next event.
+enum : int32_t {
+  kStepEndRun = 0,
+  kStepNext = 2,
+  kStepStay = 3,
+};
+
 typedef int32_t(ORVAPI* OrvReadyFunc)(void* reserved, Point2* hostPoint);
 typedef int32_t(ORVAPI* OrvExecuteFunc)(int32_t type, void* event, void* reserved);
 typedef uint8_t(ORVAPI* OrvInitFunc)(void);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/text.h"
+#include "text/text.h"
 
 namespace platform {
 

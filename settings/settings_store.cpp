@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 
-#include "command/plugin_state.h"
 #include "platform/registry.h"
 
 namespace {
@@ -17,17 +16,16 @@ OrvString WithBackslashes(OrvString path) {
   return path;
 }
 
-// The stored text of one setting, or its default, which is then stored at once.
-OrvString LoadSettingText(const OrvChar* name, const OrvChar* defaultText) {
+}  // namespace
+
+OrvString LoadSettingText(const OrvString& subkey, const SettingDefault& setting) {
   OrvString text;
-  if (ReadSettingValue(SettingsKeyPath(settingsSubkey), name, &text) != 0) {
-    text = defaultText;
-    SaveSetting(settingsSubkey, name, text);
+  if (ReadSettingValue(SettingsKeyPath(subkey), setting.name, &text) != 0) {
+    text = setting.defaultText;
+    SaveSetting(subkey, setting.name, text);
   }
   return text;
 }
-
-}  // namespace
 
 OrvString SettingsKeyPath(const OrvString& subkey) { return ORV_T("SOFTWARE\\Feldmark\\ORV\\") + subkey; }
 
@@ -67,18 +65,18 @@ bool SaveSetting(const OrvString& subkey, const OrvString& name, const OrvString
   return WriteSettingValue(SettingsKeyPath(subkey), name, text) == 0;
 }
 
-bool LoadSettings() {
-  CommandState& state = commandState();
-  state.paramProtrude = platform::TextToDouble(LoadSettingText(ORV_T("mMainProtrude"), ORV_T("1.0")).c_str());
-  state.paramWidth = platform::TextToDouble(LoadSettingText(ORV_T("mMainWidth"), ORV_T("3.0")).c_str());
-  state.paramCornerR = platform::TextToDouble(LoadSettingText(ORV_T("mMainCornerR"), ORV_T("0.1")).c_str());
-  const OrvString autoSave = LoadSettingText(ORV_T("mMainIsSettingCopy"), ORV_T("0"));
-  state.autoSave = platform::EqualsIgnoreCase(autoSave.c_str(), ORV_T("1")) ? 1 : 0;
+CommandSettings LoadSettings() {
+  CommandSettings settings{};
+  settings.protrude = platform::TextToDouble(LoadSettingText(settingsSubkey, kSettingProtrude).c_str());
+  settings.width = platform::TextToDouble(LoadSettingText(settingsSubkey, kSettingWidth).c_str());
+  settings.cornerR = platform::TextToDouble(LoadSettingText(settingsSubkey, kSettingCornerR).c_str());
+  const OrvString autoSave = LoadSettingText(settingsSubkey, kSettingAutoSave);
+  settings.autoSave = platform::EqualsIgnoreCase(autoSave.c_str(), ORV_T("1")) ? 1 : 0;
   // A number beyond 32 bits saturates, as the conversion does where long has 32 bits; any
   // such number is an invalid pattern.
-  const long pattern = platform::TextToLong(LoadSettingText(ORV_T("mMainItemNo"), ORV_T("1")).c_str());
-  state.patternNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
-  return true;
+  const long pattern = platform::TextToLong(LoadSettingText(settingsSubkey, kSettingPatternNo).c_str());
+  settings.patternNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
+  return settings;
 }
 
 OrvString FormatSettingNumber(double value) {

@@ -3,8 +3,8 @@
 // M again; the preview draws both candidates and the finish builds the one the user points at.
 #pragma once
 
-#include "command/plugin_state.h"
 #include "host/orv_types.h"
+#include "shapes/relief_state.h"
 
 // The error lines printed when the records cannot be read; the preview, the finish and the
 // re-read after a corner element is deleted number them differently.

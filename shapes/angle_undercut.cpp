@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/angle_candidates.h"
@@ -91,8 +90,7 @@ const OrvChar* CandidateMessage(const AngleCorner& corner, bool plus, CandidateF
   return kCandidateMessages[0].neighbourMisses;  // every case has its row
 }
 
-bool CandidateOrMessage(const AngleCorner& corner, bool plus, AngleCandidate* candidate) {
-  const double angle = commandState().undercutAngle;
+bool CandidateOrMessage(const AngleCorner& corner, double angle, bool plus, AngleCandidate* candidate) {
   const CandidateFailure failure = ComputeAngleCandidate(corner, plus ? angle : -angle, candidate);
   if (failure == CandidateFailure::None) return true;
   OrvMsgPutErrorMessage(CandidateMessage(corner, plus, failure));
@@ -128,22 +126,21 @@ bool Fail(const OrvChar* message) {
 
 }  // namespace
 
-void DeleteAnglePreview() {
-  std::vector<SegmentId>& segments = pluginState.anglePreview.previewSegments;
+void DeleteAnglePreview(AnglePreviewState& preview) {
+  std::vector<SegmentId>& segments = preview.previewSegments;
   for (const SegmentId segment : segments) OrvSgmDeleteSegment(segment);
   segments.clear();
 }
 
-bool PreviewAngleUndercut() {
-  DeleteAnglePreview();
+bool PreviewAngleUndercut(const PickRecord& pick, double angle, AnglePreviewState& preview) {
+  DeleteAnglePreview(preview);
   AngleCorner corner;
-  if (!ReadAngleCorner(commandState().lastPick, kReadMessages, kNotALine, &corner)) return false;
+  if (!ReadAngleCorner(pick, kReadMessages, kNotALine, &corner)) return false;
 
-  AnglePreviewState& preview = pluginState.anglePreview;
   AngleCandidate candidate;
-  if (!CandidateOrMessage(corner, true, &candidate)) return false;
+  if (!CandidateOrMessage(corner, angle, true, &candidate)) return false;
   preview.previewLinePlus = candidate.line;
-  if (!CandidateOrMessage(corner, false, &candidate)) return false;
+  if (!CandidateOrMessage(corner, angle, false, &candidate)) return false;
   preview.previewLineMinus = candidate.line;
 
   const LineType2Record style = PreviewLineType();
@@ -156,8 +153,7 @@ bool PreviewAngleUndercut() {
   return true;
 }
 
-bool FinishAngleUndercut(Point2 directionPoint) {
-  const PickRecord pick = commandState().lastPick;
+bool FinishAngleUndercut(const PickRecord& pick, double angle, Point2 directionPoint) {
   AngleCorner c;
   if (!ReadAngleCorner(pick, kReadMessages, kNotALine, &c)) return false;
   LineTypeRecord lineType{};
@@ -197,11 +193,10 @@ bool FinishAngleUndercut(Point2 directionPoint) {
 
   // The preview has reported the cases without candidates; once a corner at M has gone, though,
   // the outline is open, and the user hears why it stays so.
-  const double angle = commandState().undercutAngle;
   AngleCandidate plus;
   AngleCandidate minus;
   if (cornerAtM) {
-    if (!CandidateOrMessage(c, true, &plus) || !CandidateOrMessage(c, false, &minus)) return false;
+    if (!CandidateOrMessage(c, angle, true, &plus) || !CandidateOrMessage(c, angle, false, &minus)) return false;
   } else if (ComputeAngleCandidate(c, angle, &plus) != CandidateFailure::None ||
              ComputeAngleCandidate(c, -angle, &minus) != CandidateFailure::None) {
     return false;
@@ -246,6 +241,6 @@ bool FinishAngleUndercut(Point2 directionPoint) {
   if (chamferAtPivot) OrvFigAddCorner(newLine, beyondChamfer, 1, setback);
   if (roundAtPivot && OrvFigChangeCorner(pivotId) == -1) return Fail(kCornerNotChanged);
 
-  MarkAngleUndercut(joined, newLine, S, E);
+  MarkAngleUndercut(joined, newLine, angle, S, E);
   return true;
 }

@@ -5,7 +5,6 @@
 // |VX| = 2 sqrt(A (2B - A)); there is no such arc when A > 2B.
 #include "shapes/arc_pattern.h"
 
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
@@ -27,14 +26,15 @@ Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * dir
 
 double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
 
-bool CreateArcRelief(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId, bool overcut) {
-  ForgetCreatedShape();
+bool CreateArcRelief(ReliefRun& run, bool overcut) {
+  ForgetCreatedShape(run.shapeMemory);
+  const PickRecord pick = run.pick;
+  const int32_t instanceId = pick.instanceId;
   CornerFrame frame;
-  if (!ReadCorner(pickPoint, element, segment, instanceId, kArcCornerMessages, &frame)) return false;
+  if (!ReadCorner(pick.point, pick.elementId, pick.segmentId, instanceId, kArcCornerMessages, &frame)) return false;
 
-  const CommandState& state = commandState();
   const OrvChar* const tooWide = overcut ? ORV_T("오버컷 폭이 너무 큽니다.") : ORV_T("언더컷 폭이 너무 큽니다.");
-  const double B = state.paramWidth;
+  const double B = run.parameters.width;
   if (B >= frame.length) {
     OrvMsgPutErrorMessage(tooWide);
     return false;
@@ -45,7 +45,7 @@ bool CreateArcRelief(Point2 pickPoint, ElementId element, SegmentId segment, int
   const Point2 u = frame.u;
 
   // A protrusion of 0 or less has no arc on the relief's side.
-  const double A = state.paramProtrude;
+  const double A = run.parameters.protrude;
   if (!(A > 0.0)) {
     OrvMsgPutErrorMessage(kNoArc);
     return false;
@@ -119,7 +119,7 @@ bool CreateArcRelief(Point2 pickPoint, ElementId element, SegmentId segment, int
   if (arc == -1) return false;
   if (!JoinAndClose(frame.segment, newSegment, frame.layer, ORV_T("도형을 결합할 수 없습니다.(1)"))) return false;
 
-  ShapeMemory& memory = shapeMemory();
+  ShapeMemory& memory = run.shapeMemory;
   memory.beforeRef = ElementRef{instanceId, ends.tail};
   memory.shapeRef = ElementRef{instanceId, arc};
   memory.afterRef = ElementRef{instanceId, ends.head};
@@ -129,21 +129,17 @@ bool CreateArcRelief(Point2 pickPoint, ElementId element, SegmentId segment, int
   memory.atStart = frame.atStart;
 
   // The end corner rounds the junction at X, between the arc and the rest of the picked line.
-  const double C = state.paramCornerR;
+  const double C = run.parameters.cornerR;
   memory.cornerId = -1;
   if (C > 0) {
     memory.cornerId = frame.atStart ? OrvFigAddCorner(arc, ends.head, 0, C) : OrvFigAddCorner(ends.tail, arc, 0, C);
   }
 
-  return AnnotateAndMarkRelief(F1, Along(F1, A, side.n), side.offset);
+  return AnnotateAndMarkRelief(run, F1, Along(F1, A, side.n), side.offset);
 }
 
 }  // namespace
 
-bool CreateArcOvercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateArcRelief(pickPoint, element, segment, instanceId, true);
-}
+bool CreateArcOvercut(ReliefRun& run) { return CreateArcRelief(run, true); }
 
-bool CreateArcUndercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateArcRelief(pickPoint, element, segment, instanceId, false);
-}
+bool CreateArcUndercut(ReliefRun& run) { return CreateArcRelief(run, false); }

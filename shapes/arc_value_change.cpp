@@ -2,11 +2,9 @@
 // its end at the corner vertex and gets a new far point X on the remaining piece of the picked
 // line; that piece's shared end moves to X. For C only the end corner at X is replaced.
 #include <cmath>
-#include <initializer_list>
 
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/arc_pattern.h"
@@ -29,13 +27,6 @@ bool SameDirection(double a, double b) {
   return d < kEpsilon || std::fabs(d - 2 * Pi()) < kEpsilon;
 }
 
-bool DeleteDimensions(std::initializer_list<ElementId*> ids) {
-  for (ElementId* id : ids) {
-    if (!DeleteReliefDimension(id)) return false;
-  }
-  return true;
-}
-
 // The join's message tells apart the parameter, the side and which end is the corner.
 const OrvChar* JoinMessage(bool changedB, bool right, bool cornerFirst) {
   static const OrvChar* const kMessages[] = {
@@ -49,9 +40,9 @@ const OrvChar* JoinMessage(bool changedB, bool right, bool cornerFirst) {
 
 }  // namespace
 
-bool ChangeArcValue(double value) {
-  CommandState& state = commandState();
-  ShapeMemory& memory = shapeMemory();
+bool ChangeArcValue(ReliefRun& run, double value) {
+  ShapeMemory& memory = run.shapeMemory;
+  const ReliefParameters& parameters = run.parameters;
 
   LineType2Record lineType2{};
   if (OrvFigGetLineType2(memory.shapeRef.elementId, &lineType2) == -1) {
@@ -63,20 +54,20 @@ bool ChangeArcValue(double value) {
     OrvMsgPutErrorMessage(ORV_T("레이어를 참조할 수 없습니다."));
     return false;
   }
-  if (state.pickedParam == 3) {
-    return ChangeEndCorner(value, shapeMemory().atStart ? ORV_T("요소를 삭제할 수 없습니다.(11)")
+  if (run.pickedParam == kParamCornerR) {
+    return ChangeEndCorner(run, value, memory.atStart ? ORV_T("요소를 삭제할 수 없습니다.(11)")
                                                         : ORV_T("요소를 삭제할 수 없습니다.(21)"));
   }
-  if (state.pickedParam != 1 && state.pickedParam != 2) return false;
-  const bool changedB = state.pickedParam == 2;
+  if (run.pickedParam != kParamProtrude && run.pickedParam != kParamWidth) return false;
+  const bool changedB = run.pickedParam == kParamWidth;
 
   const Point2 F1 = memory.shapeRecord.arc.start;
   const Point2 F2 = memory.shapeRecord.arc.end;
   const int32_t direction = memory.shapeRecord.arc.direction;
   const double theta = DirectionAngle(F1, F2);
   const ReliefSide side = SideFor(direction != kArcCounterClockwise, theta);
-  const double a = changedB ? state.paramProtrude : value;
-  const double r = changedB ? value : state.paramWidth;
+  const double a = changedB ? parameters.protrude : value;
+  const double r = changedB ? value : parameters.width;
   // The after element running on in the arc's direction is the rest of the picked line: the
   // corner vertex is then F1, else F2.
   const FigureRecord& after = memory.afterRecord;
@@ -129,7 +120,7 @@ bool ChangeArcValue(double value) {
 
   const OrvChar* const notDeleted =
       cornerFirst ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)");
-  if (!DeleteDimensions({&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId})) {
+  if (!DeleteReliefDimensions(run.dimensions)) {
     OrvMsgPutErrorMessage(notDeleted);
     return false;
   }
@@ -170,6 +161,6 @@ bool ChangeArcValue(double value) {
   }
 
   memory.shapeRef.elementId = arc;
-  if (state.paramCornerR > 0) memory.cornerId = AddEndCorner(memory, state.paramCornerR);
-  return AnnotateAndMarkRelief(dimFrom, Along(dimFrom, a, side.n), side.offset);
+  if (parameters.cornerR > 0) memory.cornerId = AddEndCorner(memory, parameters.cornerR);
+  return AnnotateAndMarkRelief(run, dimFrom, Along(dimFrom, a, side.n), side.offset);
 }

@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
@@ -86,13 +85,14 @@ bool ReleaseCornersAroundNeighbour(const CornerFrame& f) {
   return true;
 }
 
-bool CreateCornerRelief(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId, bool overcut) {
-  ForgetCreatedShape();
+bool CreateCornerRelief(ReliefRun& run, bool overcut) {
+  ForgetCreatedShape(run.shapeMemory);
+  const PickRecord pick = run.pick;
+  const int32_t instanceId = pick.instanceId;
   CornerFrame frame;
-  if (!ReadCorner(pickPoint, element, segment, instanceId, kCornerMessages, &frame)) return false;
+  if (!ReadCorner(pick.point, pick.elementId, pick.segmentId, instanceId, kCornerMessages, &frame)) return false;
 
-  const CommandState& state = commandState();
-  const double B = state.paramWidth;
+  const double B = run.parameters.width;
   if (B >= frame.length) {
     OrvMsgPutErrorMessage(kTooWide);
     return false;
@@ -108,7 +108,7 @@ bool CreateCornerRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   }
   // With no protrusion the parallel is the picked line itself (or lies on the other side of
   // it), and the arc would not bulge to the relief's side.
-  const double A = state.paramProtrude;
+  const double A = run.parameters.protrude;
   if (!(A > 0.0)) {
     OrvMsgPutErrorMessage(kNoArc);
     return false;
@@ -175,7 +175,7 @@ bool CreateCornerRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   if (arc == -1) return false;
   if (!JoinAndClose(frame.segment, newSegment, frame.layer, ORV_T("도형을 결합할 수 없습니다.(10)"))) return false;
 
-  ShapeMemory& memory = shapeMemory();
+  ShapeMemory& memory = run.shapeMemory;
   memory.beforeRef = ElementRef{instanceId, ends.tail};
   memory.beforeRecord = ends.tailRecord;
   memory.shapeRef = ElementRef{instanceId, arc};
@@ -185,14 +185,14 @@ bool CreateCornerRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   memory.atStart = atStart;
 
   // The end corner rounds the junction at X, between the arc and the rest of the picked line.
-  const double C = state.paramCornerR;
+  const double C = run.parameters.cornerR;
   memory.cornerId = -1;
   if (C > 0) memory.cornerId = atStart ? OrvFigAddCorner(arc, ends.head, 0, C) : OrvFigAddCorner(ends.tail, arc, 0, C);
 
   // Dimension A stands square to the picked line: at the old vertex for a relief at the line's
   // start, at X for one at its end.
   const Point2 dimFrom = atStart ? frame.S : X;
-  return AnnotateAndMarkRelief(dimFrom, Offset(dimFrom, A, side.n), side.offset);
+  return AnnotateAndMarkRelief(run, dimFrom, Offset(dimFrom, A, side.n), side.offset);
 }
 
 }  // namespace
@@ -242,10 +242,6 @@ bool FindCornerCircle(double radius, const FigureRecord& neighbour, const Figure
   return true;
 }
 
-bool CreateCornerOvercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateCornerRelief(pickPoint, element, segment, instanceId, true);
-}
+bool CreateCornerOvercut(ReliefRun& run) { return CreateCornerRelief(run, true); }
 
-bool CreateCornerUndercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateCornerRelief(pickPoint, element, segment, instanceId, false);
-}
+bool CreateCornerUndercut(ReliefRun& run) { return CreateCornerRelief(run, false); }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "host/orv_types.h"
+#include "shapes/relief_state.h"
 
-bool CreateCornerOvercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId);
-bool CreateCornerUndercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId);
-bool ChangeCornerValue(double newValue);
+// Builders and value change as those of arc_pattern.h.
+bool CreateCornerOvercut(ReliefRun& run);
+bool CreateCornerUndercut(ReliefRun& run);
+bool ChangeCornerValue(ReliefRun& run, double newValue);
 
 // The relief circle in the corner between the neighbour line and the picked line, shared by the
 // build and the rebuild.

@@ -6,7 +6,6 @@
 
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
@@ -34,13 +33,13 @@ const OrvChar* JoinMessage(bool changedB, bool right, bool startCase) {
   return kMessages[(changedB ? 4 : 0) + (right ? 0 : 2) + (startCase ? 0 : 1)];
 }
 
-bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, int32_t layer) {
-  CommandState& state = commandState();
-  ShapeMemory& memory = shapeMemory();
+bool RebuildArc(ReliefRun& run, double value, bool changedB, const LineType2Record& lineType2, int32_t layer) {
+  ShapeMemory& memory = run.shapeMemory;
+  const ReliefParameters& parameters = run.parameters;
   const int32_t direction = memory.shapeRecord.arc.direction;
   const bool right = direction == kArcCounterClockwise;
-  const double protrude = changedB ? state.paramProtrude : value;
-  const double radius = changedB ? value : state.paramWidth;
+  const double protrude = changedB ? parameters.protrude : value;
+  const double radius = changedB ? value : parameters.width;
 
   // The arc continues G tangentially: in the start case G comes first and its end T lies one
   // radius from K square to G, on the relief's side of G's running direction.
@@ -88,8 +87,7 @@ bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, i
   }
   const Point2 dimFrom = startCase ? V : circle.X;
 
-  if (!DeleteReliefDimension(&state.dimProtrudeId) || !DeleteReliefDimension(&state.dimWidthId) ||
-      !DeleteReliefDimension(&state.dimCornerRId)) {
+  if (!DeleteReliefDimensions(run.dimensions)) {
     OrvMsgPutErrorMessage(kArcNotDeleted);
     return false;
   }
@@ -129,14 +127,14 @@ bool RebuildArc(double value, bool changedB, const LineType2Record& lineType2, i
     return false;
   }
   memory.shapeRef.elementId = arc;
-  if (state.paramCornerR > 0) memory.cornerId = AddEndCorner(memory, state.paramCornerR);
-  return AnnotateAndMarkRelief(dimFrom, Offset(dimFrom, protrude, side.n), side.offset);
+  if (parameters.cornerR > 0) memory.cornerId = AddEndCorner(memory, parameters.cornerR);
+  return AnnotateAndMarkRelief(run, dimFrom, Offset(dimFrom, protrude, side.n), side.offset);
 }
 
 }  // namespace
 
-bool ChangeCornerValue(double value) {
-  const ShapeMemory& memory = shapeMemory();
+bool ChangeCornerValue(ReliefRun& run, double value) {
+  const ShapeMemory& memory = run.shapeMemory;
   LineType2Record lineType2{};
   if (OrvFigGetLineType2(memory.shapeRef.elementId, &lineType2) == -1) {
     OrvMsgPutErrorMessage(ORV_T("선속성을 참조할 수 없습니다."));
@@ -147,13 +145,13 @@ bool ChangeCornerValue(double value) {
     OrvMsgPutErrorMessage(ORV_T("레이어를 참조할 수 없습니다."));
     return false;
   }
-  switch (commandState().pickedParam) {
-    case 1:
-      return RebuildArc(value, false, lineType2, layer);
-    case 2:
-      return RebuildArc(value, true, lineType2, layer);
-    case 3:
-      return ChangeEndCorner(value, kArcNotDeleted);
+  switch (run.pickedParam) {
+    case kParamProtrude:
+      return RebuildArc(run, value, false, lineType2, layer);
+    case kParamWidth:
+      return RebuildArc(run, value, true, lineType2, layer);
+    case kParamCornerR:
+      return ChangeEndCorner(run, value, kArcNotDeleted);
     default:
       return false;
   }

@@ -2,28 +2,27 @@
 
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
-#include "command/plugin_state.h"
 #include "host/orv_lib.h"
 
-void ForgetCreatedShape() {
-  ShapeMemory& memory = shapeMemory();
+void ForgetCreatedShape(ShapeMemory& memory) {
   memory.shapeRef.elementId = -1;
   memory.shape2Ref.elementId = -1;
   memory.shape3Ref.elementId = -1;
   memory.cornerId = -1;
 }
 
-bool AnnotateAndMarkRelief(Point2 dimFrom, Point2 dimTo, double offset) {
-  CommandState& state = commandState();
-  const ElementRef shape = shapeMemory().shapeRef;
+bool AnnotateAndMarkRelief(ReliefRun& run, Point2 dimFrom, Point2 dimTo, double offset) {
+  const ShapeMemory& memory = run.shapeMemory;
+  const ElementRef shape = memory.shapeRef;
   const SegmentId dimSegment = OrvSgmCreateSegment(kSegmentDimension, 0);
   if (dimSegment == -1) return false;
-  if (!CreateLengthDimension(dimFrom, dimTo, offset, &state.dimProtrudeId, shape.instanceId, shape.elementId,
-                             shape.instanceId, shape.elementId, dimSegment) ||
-      !CreateRadiusDimension(&state.dimWidthId) || !CreateCornerDimension(&state.dimCornerRId)) {
+  if (!CreateLengthDimension(dimFrom, dimTo, offset, &DimensionOf(run.dimensions, kParamProtrude), shape.instanceId,
+                             shape.elementId, shape.instanceId, shape.elementId, dimSegment) ||
+      !CreateRadiusDimension(memory, run.parameters, &DimensionOf(run.dimensions, kParamWidth)) ||
+      !CreateCornerDimension(memory, run.parameters, &DimensionOf(run.dimensions, kParamCornerR))) {
     return false;
   }
-  MarkShape(OrvElmGetSegment(shape.elementId));
+  MarkShape(OrvElmGetSegment(shape.elementId), memory);
   return true;
 }
 
@@ -31,6 +30,13 @@ bool DeleteReliefDimension(ElementId* id) {
   if (*id <= 0) return true;
   if (OrvElmDeleteElement(*id) == -1) return false;
   *id = 0;
+  return true;
+}
+
+bool DeleteReliefDimensions(ReliefDimensions& dimensions) {
+  for (ElementId& id : dimensions) {
+    if (!DeleteReliefDimension(&id)) return false;
+  }
   return true;
 }
 
@@ -45,16 +51,16 @@ void RemoveEndCorner(ShapeMemory& memory) {
   memory.cornerId = -1;
 }
 
-bool ChangeEndCorner(double radius, const OrvChar* notDeleted) {
-  CommandState& state = commandState();
-  ShapeMemory& memory = shapeMemory();
-  if (!DeleteReliefDimension(&state.dimCornerRId)) {
+bool ChangeEndCorner(ReliefRun& run, double radius, const OrvChar* notDeleted) {
+  ShapeMemory& memory = run.shapeMemory;
+  ElementId& dimension = DimensionOf(run.dimensions, kParamCornerR);
+  if (!DeleteReliefDimension(&dimension)) {
     OrvMsgPutErrorMessage(notDeleted);
     return false;
   }
   RemoveEndCorner(memory);
   if (radius > 0) memory.cornerId = AddEndCorner(memory, radius);
-  if (!CreateCornerDimension(&state.dimCornerRId)) return false;
-  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId));
+  if (!CreateCornerDimension(memory, run.parameters, &dimension)) return false;
+  MarkShape(OrvElmGetSegment(memory.shapeRef.elementId), memory);
   return true;
 }

@@ -3,22 +3,23 @@
 #pragma once
 
 #include "host/orv_types.h"
-
-struct ShapeMemory;
+#include "shapes/relief_state.h"
 
 // The created-element ids of ShapeMemory go to -1 before a build checks anything, so that a
 // failed build never leaves ids of an earlier relief for the marking.
-void ForgetCreatedShape();
+void ForgetCreatedShape(ShapeMemory& memory);
 
-// Dimension A from dimFrom to dimTo at the offset, then B and C, each into its command-state
-// id, all attached to ShapeMemory's shape element; then the marking of its outline. False at
-// the first annotation the host refuses (the relief then stays unmarked).
-bool AnnotateAndMarkRelief(Point2 dimFrom, Point2 dimTo, double offset);
+// Dimension A from dimFrom to dimTo at the offset, then B and C, each into the run's
+// dimensions, all attached to the shape memory's shape element; then the marking of its
+// outline. False at the first annotation the host refuses (the relief then stays unmarked).
+bool AnnotateAndMarkRelief(ReliefRun& run, Point2 dimFrom, Point2 dimTo, double offset);
 
 // A temporary dimension goes before the element it is attached to. One the host keeps stays
 // listed, for the end of the run to try again, and the caller stops: a dimension must never be
 // left attached to a deleted element. Ids of 0 (none) and -1 (refused at creation) pass.
 bool DeleteReliefDimension(ElementId* id);
+// A, B and C in turn, up to the first one the host keeps.
+bool DeleteReliefDimensions(ReliefDimensions& dimensions);
 
 // The end corner of radius C at X, between the arc and the rest of the picked line.
 ElementId AddEndCorner(const ShapeMemory& memory, double radius);
@@ -26,4 +27,4 @@ void RemoveEndCorner(ShapeMemory& memory);
 
 // A typed C for the arc and corner reliefs: the C annotation and the end corner replaced, the
 // relief marked again. notDeleted is the message when the host keeps the old C annotation.
-bool ChangeEndCorner(double radius, const OrvChar* notDeleted);
+bool ChangeEndCorner(ReliefRun& run, double radius, const OrvChar* notDeleted);

@@ -10,7 +10,6 @@
 
 #include "annotate/shape_marking.h"
 #include "annotate/temporary_dimensions.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
@@ -57,14 +56,15 @@ bool DimensionAlong(Point2 from, Point2 to, double offset, ElementId* id, Elemen
                                attachedTo.elementId, dimSegment);
 }
 
-bool CreateSquareRelief(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId, bool overcut) {
-  ForgetCreatedShape();
+bool CreateSquareRelief(ReliefRun& run, bool overcut) {
+  ForgetCreatedShape(run.shapeMemory);
+  const PickRecord pick = run.pick;
+  const int32_t instanceId = pick.instanceId;
   CornerFrame frame;
-  if (!ReadCorner(pickPoint, element, segment, instanceId, kSquareCornerMessages, &frame)) return false;
+  if (!ReadCorner(pick.point, pick.elementId, pick.segmentId, instanceId, kSquareCornerMessages, &frame)) return false;
 
-  CommandState& state = commandState();
-  const double A = state.paramProtrude;
-  const double B = state.paramWidth;
+  const double A = run.parameters.protrude;
+  const double B = run.parameters.width;
   // A width as long as the line (within the tolerance) would leave no rest of it.
   if (B > frame.length - kEpsilon) {
     OrvMsgPutErrorMessage(ORV_T("오버컷폭이 너무 큽니다."));
@@ -119,7 +119,7 @@ bool CreateSquareRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   if (first == -1) return false;
   if (!JoinAndClose(frame.segment, newSegment, frame.layer, ORV_T("도형을 결합할 수 없습니다.(19)"))) return false;
 
-  ShapeMemory& memory = shapeMemory();
+  ShapeMemory& memory = run.shapeMemory;
   memory.beforeRef = ElementRef{instanceId, ends.tail};
   memory.shapeRef = ElementRef{instanceId, first};
   memory.shape2Ref = ElementRef{instanceId, middle};
@@ -132,20 +132,16 @@ bool CreateSquareRelief(Point2 pickPoint, ElementId element, SegmentId segment, 
   memory.afterRecord = ends.headRecord;
 
   // A on the first leg, B on the parallel line; the notch has no end corner and so no C.
-  if (!DimensionAlong(F1, H1, side.offset, &state.dimProtrudeId, memory.shapeRef) ||
-      !DimensionAlong(H1, H2, side.offset, &state.dimWidthId, memory.shape2Ref)) {
+  if (!DimensionAlong(F1, H1, side.offset, &DimensionOf(run.dimensions, kParamProtrude), memory.shapeRef) ||
+      !DimensionAlong(H1, H2, side.offset, &DimensionOf(run.dimensions, kParamWidth), memory.shape2Ref)) {
     return false;
   }
-  MarkShape(OrvElmGetSegment(first));
+  MarkShape(OrvElmGetSegment(first), memory);
   return true;
 }
 
 }  // namespace
 
-bool CreateSquareOvercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateSquareRelief(pickPoint, element, segment, instanceId, true);
-}
+bool CreateSquareOvercut(ReliefRun& run) { return CreateSquareRelief(run, true); }
 
-bool CreateSquareUndercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId) {
-  return CreateSquareRelief(pickPoint, element, segment, instanceId, false);
-}
+bool CreateSquareUndercut(ReliefRun& run) { return CreateSquareRelief(run, false); }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "host/orv_types.h"
+#include "shapes/relief_state.h"
 
-bool CreateSquareOvercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId);
-bool CreateSquareUndercut(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId);
-bool ChangeSquareValue(double newValue);
+// Builders and value change as those of arc_pattern.h; the notch has no C and no end corner.
+bool CreateSquareOvercut(ReliefRun& run);
+bool CreateSquareUndercut(ReliefRun& run);
+bool ChangeSquareValue(ReliefRun& run, double newValue);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
-#include "command/plugin_state.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "shapes/outline_edit.h"
@@ -98,19 +97,18 @@ bool MoveDimension(ElementId dimension, Point2 from, Point2 to, const OrvChar* f
   return true;
 }
 
-bool MoveDimensionsAndMark(Point2 F1, Point2 H1, Point2 H2) {
-  const CommandState& state = commandState();
-  if (!MoveDimension(state.dimProtrudeId, F1, H1, ORV_T("치수요소를 수정할 수 없습니다.(01)")) ||
-      !MoveDimension(state.dimWidthId, H1, H2, ORV_T("치수요소를 수정할 수 없습니다.(02)"))) {
+bool MoveDimensionsAndMark(ReliefRun& run, Point2 F1, Point2 H1, Point2 H2) {
+  if (!MoveDimension(DimensionOf(run.dimensions, kParamProtrude), F1, H1, ORV_T("치수요소를 수정할 수 없습니다.(01)")) ||
+      !MoveDimension(DimensionOf(run.dimensions, kParamWidth), H1, H2, ORV_T("치수요소를 수정할 수 없습니다.(02)"))) {
     return false;
   }
-  MarkShape(OrvElmGetSegment(shapeMemory().shapeRef.elementId));
+  MarkShape(OrvElmGetSegment(run.shapeMemory.shapeRef.elementId), run.shapeMemory);
   return true;
 }
 
 // The parallel line keeps its length and direction and moves to the new depth.
-bool ChangeDepth(double depth) {
-  ShapeMemory& memory = shapeMemory();
+bool ChangeDepth(ReliefRun& run, double depth) {
+  ShapeMemory& memory = run.shapeMemory;
   const Point2 F1 = memory.shapeRecord.line.start;
   const Point2 H1 = memory.shapeRecord.line.end;
   const Point2 H2 = memory.shape2Record.line.end;
@@ -137,13 +135,13 @@ bool ChangeDepth(double depth) {
     return false;
   }
   memory = changed;
-  return MoveDimensionsAndMark(F1, newH1, newH2);
+  return MoveDimensionsAndMark(run, F1, newH1, newH2);
 }
 
 // The leg at the corner vertex stays; the other leg moves along the picked line, and so does
 // the shared end of the rest of that line.
-bool ChangeWidth(double width) {
-  ShapeMemory& memory = shapeMemory();
+bool ChangeWidth(ReliefRun& run, double width) {
+  ShapeMemory& memory = run.shapeMemory;
   const Point2 F1 = memory.shapeRecord.line.start;
   const Point2 H1 = memory.shapeRecord.line.end;
   const Point2 H2 = memory.shape2Record.line.end;
@@ -190,7 +188,7 @@ bool ChangeWidth(double width) {
       return false;
     }
     memory = changed;
-    return MoveDimensionsAndMark(F1, H1, newH2);
+    return MoveDimensionsAndMark(run, F1, H1, newH2);
   }
 
   if (!(width > 0.0)) {
@@ -212,17 +210,17 @@ bool ChangeWidth(double width) {
     return false;
   }
   memory = changed;
-  return MoveDimensionsAndMark(newF1, newH1, H2);
+  return MoveDimensionsAndMark(run, newF1, newH1, H2);
 }
 
 }  // namespace
 
-bool ChangeSquareValue(double value) {
-  switch (commandState().pickedParam) {
-    case 1:
-      return ChangeDepth(value);
-    case 2:
-      return ChangeWidth(value);
+bool ChangeSquareValue(ReliefRun& run, double value) {
+  switch (run.pickedParam) {
+    case kParamProtrude:
+      return ChangeDepth(run, value);
+    case kParamWidth:
+      return ChangeWidth(run, value);
     default:
       return false;  // the notch has no C
   }

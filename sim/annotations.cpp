@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/state.h"

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/sim.h"
 
 namespace sim {
 namespace {
-
-constexpr int32_t kMaskFilteredPick = 0x1000;
-constexpr int32_t kMaskComparedPick = 0x800;
-constexpr int32_t kMaskBarePoint = 0x20000;
-constexpr int32_t kMaskKeyin = 0x1000000;
 
 constexpr ObjectFilter kAnnotationFilter{{14, 1, 17, 8, 0}};
 
@@ -134,10 +129,10 @@ void Deliver(Event event) {
   d.current = nullptr;
   AddEventTranscript(event, code);
   switch (code) {
-    case 0:
+    case kStepEndRun:
       EndRun();
       break;
-    case 2:
+    case kStepNext:
       if (OrvReadyFunc next = d.pendingReady) {
         CallReady(next);
       } else {
@@ -145,7 +140,7 @@ void Deliver(Event event) {
         EndRun();
       }
       break;
-    case 3:
+    case kStepStay:
       break;
     default:
       HostNote("host error: the execute function returned " + std::to_string(code) + "; the command ends");

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/chain.h"
 #include "sim/geom.h"
 #include "sim/state.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/state.h"
 
 using sim::EnterCall;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/chain.h"
 
 namespace sim {

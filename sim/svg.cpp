@@ -23,7 +23,7 @@ extern char** environ;
 #include <set>
 #include <string>
 
-#include "platform/text.h"
+#include "text/text.h"
 #include "sim/geom.h"
 #include "sim/state.h"
 

@@ -65,7 +65,7 @@ TEST_F(AngleStepTest, ReadyTakesPointsAndKeyInsAndShowsTheAngleWithTwoDecimals) 
     SCOPED_TRACE(c.prompt);
     sim::Reset();
     ResetPluginState();
-    commandState().undercutAngle = c.angle;
+    ThePluginState().undercutAngle = c.angle;
     EnterAngleStep(c.outline);
     if (HasFatalFailure()) return;
     EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), c.prompt);
@@ -94,21 +94,21 @@ TEST_F(AngleStepTest, TypedAnglesRedrawThePreviewOrAreRefused) {
     sim::Reset();
     ResetPluginState();
     EnterAngleStep();
-    const std::vector<SegmentId> before = pluginState.anglePreview.previewSegments;
+    const std::vector<SegmentId> before = ThePluginState().anglePreview.previewSegments;
     sim::KeyIn(c.text);
     EXPECT_TRUE(sim::IsRunning());
     EXPECT_EQ(LastCode(), 3);
-    EXPECT_EQ(commandState().undercutAngle, c.angle);
+    EXPECT_EQ(ThePluginState().undercutAngle, c.angle);
     const std::vector<std::string> errors = relief::Errors();
     if (c.refused) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0], "잘못된 입력입니다.");
-      EXPECT_EQ(pluginState.anglePreview.previewSegments, before);
+      EXPECT_EQ(ThePluginState().anglePreview.previewSegments, before);
     } else {
       EXPECT_TRUE(errors.empty()) << errors.front();
       // The old lines went before the new ones came.
       for (const SegmentId old : before) EXPECT_EQ(sim::FindSegment(old), nullptr);
-      EXPECT_EQ(pluginState.anglePreview.previewSegments.size(), 2u);
+      EXPECT_EQ(ThePluginState().anglePreview.previewSegments.size(), 2u);
       ExpectSound();
     }
     ExpectPreview(c.angle);
@@ -117,7 +117,7 @@ TEST_F(AngleStepTest, TypedAnglesRedrawThePreviewOrAreRefused) {
 
 TEST_F(AngleStepTest, PreviewLinesAreTemporaryAndInThePreviewStyle) {
   EnterAngleStep();
-  const std::vector<SegmentId>& segments = pluginState.anglePreview.previewSegments;
+  const std::vector<SegmentId>& segments = ThePluginState().anglePreview.previewSegments;
   ASSERT_EQ(segments.size(), 2u);
   for (const SegmentId id : segments) {
     const sim::Segment* s = sim::FindSegment(id);
@@ -190,7 +190,7 @@ TEST_F(AngleStepTest, AFailedFinishRemovesTheOutlinesAttributes) {
     sim::Reset();
     ResetPluginState();
     EnterAngleStep();
-    const SegmentId outline = commandState().lastPick.segmentId;
+    const SegmentId outline = Relief().pick.segmentId;
     {
       sim::QuietCalls quiet;
       AttributeValue other{};
@@ -211,10 +211,10 @@ TEST_F(AngleStepTest, AFailedFinishRemovesTheOutlinesAttributes) {
 
 // 15 when the module is loaded, the last typed value for every later run, never stored.
 TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
-  EXPECT_EQ(commandState().undercutAngle, 15.0);
-  commandState().undercutAngle = 3.0;
+  EXPECT_EQ(ThePluginState().undercutAngle, 15.0);
+  ThePluginState().undercutAngle = 3.0;
   ResetPluginState();
-  EXPECT_EQ(commandState().undercutAngle, 15.0);
+  EXPECT_EQ(ThePluginState().undercutAngle, 15.0);
 
   EnterAngleStep();
   sim::KeyIn(u"20");
@@ -226,7 +226,7 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
   ExpectPreview(20);
   sim::BarePoint({5, -1});
   ExpectSound();
-  EXPECT_EQ(commandState().undercutAngle, 20.0);
+  EXPECT_EQ(ThePluginState().undercutAngle, 20.0);
   EXPECT_FALSE(std::filesystem::exists(settingsFile_)) << "the settings store was written";
 }
 

@@ -11,6 +11,7 @@
 #include "command/angle_step.h"
 #include "command/command.h"
 #include "command/plugin_state.h"
+#include "plugin/relief_run.h"
 #include "host/orv_lib.h"
 #include "plugin/relief_support.h"
 #include "shapes/angle_undercut.h"
@@ -21,9 +22,9 @@ namespace angle {
 inline int32_t ORVAPI StandInLinePickExecute(int32_t type, void* event, void* /*reserved*/) {
   Point2 point{};
   if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? 0 : 3;
-  commandState().lastPick = PickRecord{point, OrvEvtGetElementId(type, event), OrvEvtGetSegmentId(type, event),
+  Relief().pick = PickRecord{point, OrvEvtGetElementId(type, event), OrvEvtGetSegmentId(type, event),
                                        OrvEvtGetInstanceId(type, event)};
-  if (!PreviewAngleUndercut()) return 0;
+  if (!PreviewAngleUndercut(Relief().pick, ThePluginState().undercutAngle, ThePluginState().anglePreview)) return 0;
   OrvCtlSetReadyFunc(AngleReady, "");
   return 2;
 }
@@ -74,7 +75,7 @@ inline std::vector<FigureRecord> PreviewLines() {
 
 // lastPick as the first step records it, for calling the operations directly.
 inline void PickLine(ElementId element, Point2 point) {
-  commandState().lastPick = PickRecord{point, element, sim::FindElement(element)->segment, 1};
+  Relief().pick = PickRecord{point, element, sim::FindElement(element)->segment, 1};
 }
 
 }  // namespace angle

@@ -218,7 +218,7 @@ TEST_F(AngleUndercutTest, PointingHalfWayTakesTheMinusCandidate) {
   angle::StartCommand();
   sim::Pick({5, 0});
   ASSERT_TRUE(sim::IsRunning());
-  const AnglePreviewState& preview = pluginState.anglePreview;
+  const AnglePreviewState& preview = ThePluginState().anglePreview;
   ASSERT_EQ(preview.previewLinePlus.line.end.y, -preview.previewLineMinus.line.end.y) << "not mirrored exactly";
   sim::BarePoint({5, 0});
   ExpectSound();

@@ -72,7 +72,7 @@ TEST_F(ArcPatternTest, BuildsTheWorkedReliefsOnTheRectangle) {
     EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "수치변경하실 치수지시 :");
     ExpectSound();
 
-    const ShapeMemory& memory = shapeMemory();
+    const ShapeMemory& memory = Relief().shapeMemory;
     const FigureRecord& arc = memory.shapeRecord;
     EXPECT_EQ(arc.kind, kKindArc);
     ExpectPoint(arc.arc.center, c.center, "center K");
@@ -85,7 +85,7 @@ TEST_F(ArcPatternTest, BuildsTheWorkedReliefsOnTheRectangle) {
     ExpectPoint(memory.beforeRecord.line.end, c.from, "before element ends at F1");
     ExpectPoint(memory.afterRecord.line.start, c.to, "after element starts at F2");
 
-    const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+    const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
     ExpectPoint({dimA.p1.x, dimA.p1.y}, c.from, "dimension A first point");
     ExpectPoint({dimA.p2.x, dimA.p2.y}, c.dimEnd, "dimension A second point");
     EXPECT_EQ(dimA.offset, c.offset);
@@ -109,13 +109,13 @@ TEST_F(ArcPatternTest, BuildsOnASlantedLine) {
 
   const Point2 K{8 - 0.8 * kRoot5 - 1.2, 0.6 * kRoot5 - 1.6};
   const Point2 X{8 - 1.6 * kRoot5, 1.2 * kRoot5};
-  const FigureRecord& arc = shapeMemory().shapeRecord;
+  const FigureRecord& arc = Relief().shapeMemory.shapeRecord;
   ExpectPoint(arc.arc.center, K, "center K");
   ExpectPoint(arc.arc.start, {8, 0}, "F1");
   ExpectPoint(arc.arc.end, X, "F2");
   EXPECT_EQ(arc.arc.direction, 2);
   ExpectPoint(ArcMidPoint(arc), {K.x + 1.8, K.y + 2.4}, "extreme point");
-  const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+  const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
   ExpectPoint({dimA.p2.x, dimA.p2.y}, {8.6, 0.8}, "dimension A second point");
   EXPECT_EQ(dimA.offset, -10.0);
   relief::ExpectOutline(outline, {Line({0, 0}, {8, 0}), Arc(K, {8, 0}, X, 3, 2), Line(X, {0, 6}), Line({0, 6}, {0, 0})});
@@ -152,14 +152,14 @@ TEST_F(ArcPatternTest, FollowsTheOutlineWhenRotatedOrMirrored) {
       relief::ExpectPickedOutlineClosed();
 
       const double below = pattern == 1 ? -1.0 : 1.0;  // the worked relief's side on the unturned drawing
-      const FigureRecord& arc = shapeMemory().shapeRecord;
+      const FigureRecord& arc = Relief().shapeMemory.shapeRecord;
       ExpectPoint(arc.arc.center, place({kRoot5, -2 * below}), "center K");
       ExpectPoint(arc.arc.start, place({0, 0}), "F1");
       ExpectPoint(arc.arc.end, place({2 * kRoot5, 0}), "F2");
       const bool rightOfLine = (pattern == 1) != p.mirrored;
       EXPECT_EQ(arc.arc.direction, rightOfLine ? 2 : 1);
       ExpectPoint(ArcMidPoint(arc), place({kRoot5, below}), "extreme point");
-      const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+      const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
       ExpectPoint({dimA.p2.x, dimA.p2.y}, place({0, below}), "dimension A second point");
       EXPECT_EQ(dimA.offset, rightOfLine ? -10.0 : 10.0);
     }
@@ -177,7 +177,7 @@ TEST_F(ArcPatternTest, RoundsTheFarJunctionWithCornerRadiusC) {
   ASSERT_TRUE(sim::IsRunning());
   ExpectSound();
 
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   ASSERT_NE(memory.cornerId, -1);
   const ElementRef cornerRef{1, memory.cornerId};
   FigureRecord corner{};
@@ -269,16 +269,16 @@ TEST_F(ArcPatternTest, RefusesReliefsThatDoNotFitWithoutChangingTheDrawing) {
     const SegmentId outline = relief::AddRectangle();
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     relief::StartCommand();
-    shapeMemory().shapeRef.elementId = 77;  // as an earlier relief would have left it
-    shapeMemory().cornerId = 78;
+    Relief().shapeMemory.shapeRef.elementId = 77;  // as an earlier relief would have left it
+    Relief().shapeMemory.cornerId = 78;
     sim::Pick(c.pick);
     EXPECT_FALSE(sim::IsRunning());
     ASSERT_FALSE(relief::Errors().empty());
     EXPECT_EQ(relief::Errors().back(), c.message);
     relief::ExpectOutline(outline, before);
     EXPECT_EQ(relief::LiveAnnotationCount(), 0);
-    EXPECT_EQ(shapeMemory().shapeRef.elementId, -1);
-    EXPECT_EQ(shapeMemory().cornerId, -1);
+    EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId, -1);
+    EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
   }
 }
 

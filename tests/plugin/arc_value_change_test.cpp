@@ -67,20 +67,20 @@ TEST_F(ArcValueChangeTest, RebuildsTheArcForANewAOrB) {
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
 
-    const ShapeMemory& memory = shapeMemory();
+    const ShapeMemory& memory = Relief().shapeMemory;
     ExpectPoint(memory.shapeRecord.arc.center, c.center, "center K");
     ExpectPoint(memory.shapeRecord.arc.start, c.from, "F1");
     ExpectPoint(memory.shapeRecord.arc.end, c.to, "F2");
     EXPECT_NEAR(memory.shapeRecord.arc.radius, c.radius, 1e-6);
     ExpectPoint(memory.beforeRecord.line.end, c.from, "before element ends at F1");
     ExpectPoint(memory.afterRecord.line.start, c.to, "after element starts at F2");
-    const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+    const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
     ExpectPoint({dimA.p1.x, dimA.p1.y}, c.dimFrom, "dimension A first point");
     ExpectPoint({dimA.p2.x, dimA.p2.y}, c.dimTo, "dimension A second point");
     EXPECT_EQ(dimA.offset, c.offset);
     EXPECT_EQ(relief::LiveAnnotationCount(), 3);
     relief::ExpectOutline(outline, c.outline);
-    const double stored = c.parameter == 1 ? commandState().paramProtrude : commandState().paramWidth;
+    const double stored = c.parameter == 1 ? Relief().parameters.protrude : Relief().parameters.width;
     EXPECT_EQ(stored, c.parameter == 1 ? 2.0 : 5.0);
   }
 }
@@ -90,14 +90,14 @@ TEST_F(ArcValueChangeTest, RebuildsTheArcForANewAOrB) {
 // so x = sqrt(8) + sqrt(3.1^2 - 1.1^2) = sqrt(8) + sqrt(8.4).
 TEST_F(ArcValueChangeTest, KeepsTheEndCornerAcrossAChangeOfA) {
   const SegmentId outline = relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-  const ElementId firstCorner = shapeMemory().cornerId;
+  const ElementId firstCorner = Relief().shapeMemory.cornerId;
   ASSERT_NE(firstCorner, -1);
   relief::RetypeParameter(1, u"2");
   ASSERT_TRUE(sim::IsRunning());
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
 
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   ASSERT_NE(memory.cornerId, -1);
   EXPECT_EQ(sim::FindElement(firstCorner), nullptr);
   const ElementRef cornerRef{1, memory.cornerId};
@@ -116,37 +116,37 @@ TEST_F(ArcValueChangeTest, KeepsTheEndCornerAcrossAChangeOfA) {
 // the same junction: center y = -0.2, 3.2 from K = (sqrt 5, 2), x = sqrt(5) + sqrt(3.2^2 - 2.2^2).
 TEST_F(ArcValueChangeTest, ReplacesOnlyTheEndCornerForANewC) {
   const SegmentId outline = relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-  const ElementId arc = shapeMemory().shapeRef.elementId;
-  const ElementId dimA = commandState().dimProtrudeId;
-  const ElementId dimB = commandState().dimWidthId;
+  const ElementId arc = Relief().shapeMemory.shapeRef.elementId;
+  const ElementId dimA = DimensionOf(Relief().dimensions, kParamProtrude);
+  const ElementId dimB = DimensionOf(Relief().dimensions, kParamWidth);
 
   relief::RetypeParameter(3, u"0");
   ASSERT_TRUE(sim::IsRunning());
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
-  EXPECT_EQ(shapeMemory().cornerId, -1);
-  EXPECT_EQ(shapeMemory().shapeRef.elementId, arc);
-  EXPECT_EQ(commandState().dimProtrudeId, dimA);  // A and B stay as they are
-  EXPECT_EQ(commandState().dimWidthId, dimB);
-  const sim::Element* leader = relief::Annotation(commandState().dimCornerRId);
+  EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
+  EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId, arc);
+  EXPECT_EQ(DimensionOf(Relief().dimensions, kParamProtrude), dimA);  // A and B stay as they are
+  EXPECT_EQ(DimensionOf(Relief().dimensions, kParamWidth), dimB);
+  const sim::Element* leader = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(leader->kind, kKindLeader);
   EXPECT_EQ(leader->leaderText, u"NONE");
   EXPECT_EQ(relief::ListingOf(outline).size(), 5u);
-  EXPECT_EQ(commandState().paramCornerR, 0.0);
+  EXPECT_EQ(Relief().parameters.cornerR, 0.0);
 
   relief::RetypeParameter(3, u"0.2");
   ASSERT_TRUE(sim::IsRunning());
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
-  ASSERT_NE(shapeMemory().cornerId, -1);
-  const ElementRef cornerRef{1, shapeMemory().cornerId};
+  ASSERT_NE(Relief().shapeMemory.cornerId, -1);
+  const ElementRef cornerRef{1, Relief().shapeMemory.cornerId};
   FigureRecord corner{};
   ASSERT_EQ(OrvFigGetFigure(&cornerRef, &corner), 0);
   ExpectPoint(corner.arc.center, {kRoot5 + std::sqrt(5.4), -0.2}, "end corner center");
   EXPECT_NEAR(corner.arc.radius, 0.2, 1e-6);
   EXPECT_EQ(relief::LiveAnnotationCount(), 3);
-  EXPECT_EQ(commandState().paramCornerR, 0.2);
+  EXPECT_EQ(Relief().parameters.cornerR, 0.2);
 }
 
 // Corner elements at the far ends of the pieces that move: only the end shared with the arc is
@@ -226,21 +226,21 @@ TEST_F(ArcValueChangeTest, RefusesValuesWithoutAnArcAndStaysInTheValueStep) {
     ResetPluginState();
     const SegmentId outline = relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
-    const ShapeMemory remembered = shapeMemory();
-    const CommandState state = commandState();
+    const ShapeMemory remembered = Relief().shapeMemory;
+    const PluginState state = ThePluginState();
 
     relief::RetypeParameter(c.parameter, c.text);
     ASSERT_TRUE(sim::IsRunning());
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{c.message});
     relief::ExpectOutline(outline, before);
-    const ShapeMemory& now = shapeMemory();
+    const ShapeMemory& now = Relief().shapeMemory;
     EXPECT_EQ(std::memcmp(&remembered.shapeRecord, &now.shapeRecord, sizeof(FigureRecord)), 0);
     EXPECT_EQ(std::memcmp(&remembered.beforeRecord, &now.beforeRecord, sizeof(FigureRecord)), 0);
     EXPECT_EQ(std::memcmp(&remembered.afterRecord, &now.afterRecord, sizeof(FigureRecord)), 0);
     EXPECT_EQ(remembered.shapeRef.elementId, now.shapeRef.elementId);
     EXPECT_EQ(remembered.cornerId, now.cornerId);
-    EXPECT_EQ(commandState().paramProtrude, state.paramProtrude);
-    EXPECT_EQ(commandState().paramWidth, state.paramWidth);
+    EXPECT_EQ(Relief().parameters.protrude, state.relief.parameters.protrude);
+    EXPECT_EQ(Relief().parameters.width, state.relief.parameters.width);
     EXPECT_EQ(relief::LiveAnnotationCount(), 3);
 
     // Still in the value step: the next value is taken.

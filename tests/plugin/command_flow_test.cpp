@@ -67,7 +67,7 @@ TEST_F(CommandFlowTest, EachStepSetsUpItsEventsFilterAndPrompt) {
     relief::AddRectangle();
     relief::StartCommand();
     if (s.reach >= 1) sim::Pick({1, 0.2});
-    if (s.reach >= 2) sim::PickAnnotation(relief::AnnotationNumber(commandState().dimWidthId));
+    if (s.reach >= 2) sim::PickAnnotation(relief::AnnotationNumber(DimensionOf(Relief().dimensions, kParamWidth)));
     const sim::Driver& driver = sim::host().driver;
     EXPECT_EQ(driver.mask, s.mask);
     EXPECT_EQ(driver.hasFilter, s.filtered);
@@ -82,11 +82,11 @@ TEST_F(CommandFlowTest, EachStepSetsUpItsEventsFilterAndPrompt) {
 
 TEST_F(CommandFlowTest, TheValueStepMakesThePickedDimensionBlinkUntilAKeyIn) {
   relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-  const ElementId dimB = commandState().dimWidthId;
+  const ElementId dimB = DimensionOf(Relief().dimensions, kParamWidth);
   sim::PickAnnotation(relief::AnnotationNumber(dimB));
-  EXPECT_EQ(commandState().pickedParam, 2);
-  EXPECT_EQ(commandState().pickedDim.elementId, dimB);
-  EXPECT_EQ(commandState().pickedDim.instanceId, 1);
+  EXPECT_EQ(Relief().pickedParam, 2);
+  EXPECT_EQ(ThePluginState().pickedDim.elementId, dimB);
+  EXPECT_EQ(ThePluginState().pickedDim.instanceId, 1);
   EXPECT_TRUE(sim::host().driver.blinking);
   EXPECT_EQ(sim::host().driver.blink.elementId, dimB);
   sim::KeyIn(u"x");
@@ -129,7 +129,7 @@ TEST_F(CommandFlowTest, APickOnAnOpenFigureEndsTheRunInTheFirstAndTheChangeStep)
   sim::Pick({1, 10.2});
   EXPECT_FALSE(sim::IsRunning());
   EXPECT_EQ(relief::Errors(), std::vector<std::string>{"닫힌 연결선 형상을 선택하셔야 합니다."});
-  EXPECT_EQ(commandState().lastPick.segmentId, open);  // recorded before the test
+  EXPECT_EQ(Relief().pick.segmentId, open);  // recorded before the test
 
   sim::StartCommand();
   sim::Pick({1, 0.2});
@@ -183,17 +183,17 @@ TEST_F(CommandFlowTest, TheChangeStepRefusesAnnotationsThatAreNotTheTemporaryOne
   sim::PickAnnotation(1);  // the user's, created first
   EXPECT_TRUE(sim::IsRunning());
   EXPECT_EQ(relief::Texts(sim::TranscriptKind::Box), std::vector<std::string>{"임시작성된 치수를 선택하셔야 합니다."});
-  EXPECT_EQ(commandState().pickedParam, 0);
+  EXPECT_EQ(Relief().pickedParam, 0);
 
   sim::FailCall("OrvSgmGetType", 1);  // a segment of no known type
   sim::PickAnnotation(2);
   EXPECT_TRUE(sim::IsRunning());
   EXPECT_EQ(relief::Texts(sim::TranscriptKind::Box).back(), "라인요소나 임시작성된 치수를 선택하셔야 합니다.");
-  EXPECT_EQ(commandState().pickedParam, 0);
+  EXPECT_EQ(Relief().pickedParam, 0);
 
   // Still in the change step: a temporary dimension is taken.
-  sim::PickAnnotation(relief::AnnotationNumber(commandState().dimCornerRId));
-  EXPECT_EQ(commandState().pickedParam, 3);
+  sim::PickAnnotation(relief::AnnotationNumber(DimensionOf(Relief().dimensions, kParamCornerR)));
+  EXPECT_EQ(Relief().pickedParam, 3);
   EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "변경수치 입력 :");
 }
 
@@ -203,10 +203,10 @@ TEST_F(CommandFlowTest, TheChangeStepTellsWhichParameterWasPicked) {
     sim::Reset();
     ResetPluginState();
     relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-    const CommandState& state = commandState();
-    const ElementId dim = parameter == 1 ? state.dimProtrudeId : parameter == 2 ? state.dimWidthId : state.dimCornerRId;
+    const PluginState& state = ThePluginState();
+    const ElementId dim = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
     sim::PickAnnotation(relief::AnnotationNumber(dim));
-    EXPECT_EQ(state.pickedParam, parameter);
+    EXPECT_EQ(state.relief.pickedParam, parameter);
     EXPECT_EQ(state.pickedDim.elementId, dim);
     EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "변경수치 입력 :");
   }
@@ -214,12 +214,12 @@ TEST_F(CommandFlowTest, TheChangeStepTellsWhichParameterWasPicked) {
 
 TEST_F(CommandFlowTest, AnUnreadablePickedDimensionEndsTheValueStep) {
   relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-  sim::PickAnnotation(relief::AnnotationNumber(commandState().dimWidthId));
+  sim::PickAnnotation(relief::AnnotationNumber(DimensionOf(Relief().dimensions, kParamWidth)));
   sim::FailCall("OrvDimGetDimension", 1);
   sim::KeyIn(u"2.5");
   EXPECT_FALSE(sim::IsRunning());
   EXPECT_EQ(relief::Errors(), std::vector<std::string>{"치수정보를 확인할 수 없습니다."});
-  EXPECT_EQ(commandState().paramWidth, 3.0);
+  EXPECT_EQ(Relief().parameters.width, 3.0);
   ExpectSound();
 }
 
@@ -227,8 +227,8 @@ TEST_F(CommandFlowTest, AnUnreadablePickedDimensionEndsTheValueStep) {
 // built, and the end of the run deletes only the new ones.
 TEST_F(CommandFlowTest, ASecondLineReplacesTheDimensionsOnce) {
   relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
-  const CommandState& state = commandState();
-  const std::vector<ElementId> first = {state.dimProtrudeId, state.dimWidthId, state.dimCornerRId};
+  const PluginState& state = ThePluginState();
+  const std::vector<ElementId> first = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
   sim::ClearCallLog();
   sim::Pick({9, 5.8});  // the top line (10,6) -> (0,6), near (10,6)
   ASSERT_TRUE(sim::IsRunning());
@@ -245,7 +245,7 @@ TEST_F(CommandFlowTest, ASecondLineReplacesTheDimensionsOnce) {
   EXPECT_EQ(deletedFirst, (std::vector<std::string>{ElementArgument(first[0]), ElementArgument(first[1]),
                                                     ElementArgument(first[2])}));
   for (ElementId id : first) EXPECT_EQ(sim::FindElement(id), nullptr);
-  const std::vector<ElementId> second = {state.dimProtrudeId, state.dimWidthId, state.dimCornerRId};
+  const std::vector<ElementId> second = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
   EXPECT_EQ(relief::LiveAnnotationCount(), 3);
 
   sim::ClearCallLog();
@@ -254,9 +254,9 @@ TEST_F(CommandFlowTest, ASecondLineReplacesTheDimensionsOnce) {
   EXPECT_EQ(DeletedElements(), (std::vector<std::string>{ElementArgument(second[0]), ElementArgument(second[1]),
                                                          ElementArgument(second[2])}));
   EXPECT_EQ(relief::LiveAnnotationCount(), 0);
-  EXPECT_EQ(state.dimProtrudeId, 0);
-  EXPECT_EQ(state.dimWidthId, 0);
-  EXPECT_EQ(state.dimCornerRId, 0);
+  EXPECT_EQ(DimensionOf(state.relief.dimensions, kParamProtrude), 0);
+  EXPECT_EQ(DimensionOf(state.relief.dimensions, kParamWidth), 0);
+  EXPECT_EQ(DimensionOf(state.relief.dimensions, kParamCornerR), 0);
   ExpectSound();
 }
 
@@ -301,15 +301,15 @@ TEST_F(CommandFlowTest, ATypedValueIsStoredOnlyWithAutoSave) {
 TEST_F(CommandFlowTest, ATypedValueLastsUntilTheFirstStepBeginsAgain) {
   relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
   relief::RetypeParameter(2, u"2.5");
-  EXPECT_EQ(commandState().paramWidth, 2.5);
+  EXPECT_EQ(Relief().parameters.width, 2.5);
   sim::Pick({9, 5.8});
   ASSERT_TRUE(sim::IsRunning());
-  EXPECT_NEAR(shapeMemory().shapeRecord.arc.radius, 2.5, 1e-9);
+  EXPECT_NEAR(Relief().shapeMemory.shapeRecord.arc.radius, 2.5, 1e-9);
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
   sim::EndButton();
   ASSERT_TRUE(sim::StartCommand());
-  EXPECT_EQ(commandState().paramWidth, 3.0);
+  EXPECT_EQ(Relief().parameters.width, 3.0);
   EXPECT_EQ(relief::StoredSetting(ORV_T("mMainWidth")), "3.0");
 }
 
@@ -323,7 +323,7 @@ TEST_F(CommandFlowTest, RunsTheMainSessionEndToEnd) {
   sim::Pick({1, 0.2});
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
-  sim::PickAnnotation(relief::AnnotationNumber(commandState().dimWidthId));
+  sim::PickAnnotation(relief::AnnotationNumber(DimensionOf(Relief().dimensions, kParamWidth)));
   sim::KeyIn(u"2.5");
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
@@ -340,7 +340,7 @@ TEST_F(CommandFlowTest, RunsTheMainSessionEndToEnd) {
   EXPECT_EQ(codes, (std::vector<int32_t>{2, 2, 2, 0}));
   EXPECT_TRUE(relief::Errors().empty());
 
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   EXPECT_NEAR(memory.shapeRecord.arc.center.x, 2.0, 1e-6);
   EXPECT_NEAR(memory.shapeRecord.arc.center.y, 1.5, 1e-6);
   EXPECT_NEAR(memory.shapeRecord.arc.end.x, 4.0, 1e-6);

@@ -103,8 +103,8 @@ TEST_F(CornerFailuresTest, RefusesReliefsThatDoNotFitWithoutChangingTheDrawing) 
     relief::ExpectOutline(outline, before);
     EXPECT_EQ(relief::LiveAnnotationCount(), 0);
     EXPECT_FALSE(Marked(outline));
-    EXPECT_EQ(shapeMemory().shapeRef.elementId, -1);
-    EXPECT_EQ(shapeMemory().cornerId, -1);
+    EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId, -1);
+    EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
     for (const sim::CallRecord& call : sim::CallLog()) {
       EXPECT_NE(call.operation, "OrvFigChangeCorner") << "a refused build changed a corner element";
     }
@@ -344,7 +344,7 @@ TEST_F(CornerFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     const int annotationsBefore = relief::LiveAnnotationCount();
     const bool markedBefore = Marked(outline);
-    const ShapeMemory memoryBefore = shapeMemory();
+    const ShapeMemory memoryBefore = Relief().shapeMemory;
     const size_t errorsBefore = relief::Errors().size();
     sim::FailCall(c.operation, nth);
     const bool result = Act(c, outline);
@@ -376,7 +376,7 @@ TEST_F(CornerFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot
         EXPECT_EQ(relief::LiveAnnotationCount(), annotationsBefore);
         EXPECT_EQ(Marked(outline), markedBefore);
         if (c.phase != Phase::Create) {
-          EXPECT_TRUE(SameMemory(shapeMemory(), memoryBefore));
+          EXPECT_TRUE(SameMemory(Relief().shapeMemory, memoryBefore));
         }
         break;
       case Left::Open:

@@ -80,7 +80,7 @@ struct ReliefCase {
 
 // Checks the relief as remembered and as drawn.
 void ExpectRelief(SegmentId outline, const ReliefCase& c) {
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   const FigureRecord& arc = memory.shapeRecord;
   EXPECT_EQ(arc.kind, kKindArc);
   ExpectPoint(arc.arc.center, c.K, "center K");
@@ -99,7 +99,7 @@ void ExpectRelief(SegmentId outline, const ReliefCase& c) {
   ExpectPoint(memory.beforeRecord.line.end, arc.arc.start, "before ends at F1");
   ExpectPoint(memory.afterRecord.line.start, arc.arc.end, "after starts at F2");
 
-  const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+  const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
   ExpectPoint({dimA.p1.x, dimA.p1.y}, c.dimFrom, "dimension A first point");
   ExpectPoint({dimA.p2.x, dimA.p2.y}, c.dimTo, "dimension A second point");
   EXPECT_EQ(dimA.offset, c.offset);
@@ -329,7 +329,7 @@ TEST_F(CornerPatternTest, RoundsTheJunctionAtXWithCornerRadiusC) {
   const SegmentId outline = sim::AddPolygon(kSquare);
   ASSERT_TRUE(Build(2, outline, {1, 0.2}, 1, 3, 0.1));
   ExpectSound();
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   ASSERT_NE(memory.cornerId, -1);
   const ElementRef cornerRef{1, memory.cornerId};
   FigureRecord corner{};
@@ -345,7 +345,7 @@ TEST_F(CornerPatternTest, RoundsTheJunctionAtXWithCornerRadiusC) {
   EXPECT_EQ(chain[(at + 1) % chain.size()], memory.afterRef.elementId);
   EXPECT_EQ(Attribute(outline, attrShapeElements),
             std::to_string(memory.shapeRef.elementId) + "," + std::to_string(memory.cornerId));
-  const sim::Element* c = relief::Annotation(commandState().dimCornerRId);
+  const sim::Element* c = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->kind, kKindRadiusDim);
 }

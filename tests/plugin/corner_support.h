@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/plugin_state.h"
+#include "plugin/relief_run.h"
 #include "plugin/relief_support.h"
 #include "shapes/corner_pattern.h"
 #include "sim/sim.h"
@@ -56,22 +57,22 @@ inline ElementId ElementAt(SegmentId outline, Point2 pick) { return NearestEleme
 
 // Calls the builder of the pattern as the command does, with A, B and C in the command state.
 inline bool BuildCorner(int pattern, SegmentId outline, ElementId element, Point2 pick, double a, double b, double c) {
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   state.patternNo = pattern;
-  state.paramProtrude = a;
-  state.paramWidth = b;
-  state.paramCornerR = c;
-  state.lastPick = PickRecord{pick, element, outline, 1};
-  return pattern == 2 ? CreateCornerOvercut(pick, element, outline, 1)
-                      : CreateCornerUndercut(pick, element, outline, 1);
+  state.relief.parameters.protrude = a;
+  state.relief.parameters.width = b;
+  state.relief.parameters.cornerR = c;
+  state.relief.pick = PickRecord{pick, element, outline, 1};
+  return pattern == 2 ? CreateCornerOvercut(ReliefAt(pick, element, outline, 1))
+                      : CreateCornerUndercut(ReliefAt(pick, element, outline, 1));
 }
 
 // The value step: the parameter picked, the rebuild, and the value stored only after it.
 inline bool Retype(int parameter, double value) {
-  CommandState& state = commandState();
-  state.pickedParam = parameter;
-  if (!ChangeCornerValue(value)) return false;
-  (parameter == 1 ? state.paramProtrude : parameter == 2 ? state.paramWidth : state.paramCornerR) = value;
+  PluginState& state = ThePluginState();
+  state.relief.pickedParam = parameter;
+  if (!ChangeCornerValue(Relief(), value)) return false;
+  (parameter == 1 ? state.relief.parameters.protrude : parameter == 2 ? state.relief.parameters.width : state.relief.parameters.cornerR) = value;
   return true;
 }
 

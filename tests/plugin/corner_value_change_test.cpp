@@ -179,15 +179,15 @@ TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {
     ResetPluginState();
     const SegmentId outline = sim::AddPolygon(c.polygon);
     Build(c.pattern, outline, c.pick, c.a, c.b, 0.0);
-    const ShapeMemory old = shapeMemory();
-    const std::vector<ElementId> oldDimensions = {commandState().dimProtrudeId, commandState().dimWidthId,
-                                                  commandState().dimCornerRId};
+    const ShapeMemory old = Relief().shapeMemory;
+    const std::vector<ElementId> oldDimensions = {DimensionOf(Relief().dimensions, kParamProtrude), DimensionOf(Relief().dimensions, kParamWidth),
+                                                  DimensionOf(Relief().dimensions, kParamCornerR)};
 
     ASSERT_TRUE(Retype(c.parameter, c.value));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
 
-    const ShapeMemory& memory = shapeMemory();
+    const ShapeMemory& memory = Relief().shapeMemory;
     const FigureArc& arc = memory.shapeRecord.arc;
     ExpectPoint(arc.center, c.K, "center K");
     ExpectPoint(arc.start, c.atStart ? c.T : c.X, "F1");
@@ -203,7 +203,7 @@ TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {
     EXPECT_EQ(sim::FindElement(old.shapeRef.elementId), nullptr);
     EXPECT_EQ(memory.cornerId, -1);
 
-    const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+    const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
     ExpectPoint({dimA.p1.x, dimA.p1.y}, c.dimFrom, "dimension A first point");
     ExpectPoint({dimA.p2.x, dimA.p2.y}, c.dimTo, "dimension A second point");
     EXPECT_EQ(dimA.offset, c.offset);
@@ -225,7 +225,7 @@ TEST_F(CornerValueChangeTest, FollowsOneChangeWithAnother) {
   ASSERT_TRUE(Retype(2, 2.5));
   ExpectSound();
 
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   const Point2 X{2.5 + std::sqrt(6.0), 0};
   ExpectPoint(memory.shapeRecord.arc.center, {2.5, 0.5}, "center K");
   ExpectPoint(memory.shapeRecord.arc.start, {0, 0.5}, "T");
@@ -234,7 +234,7 @@ TEST_F(CornerValueChangeTest, FollowsOneChangeWithAnother) {
   const FigureRecord corner = OwnRecord(memory.cornerId);
   EXPECT_EQ(corner.kind, kKindRoundCorner);
   ExpectPoint(corner.arc.center, {2.5 + std::sqrt(6.8), -0.2}, "end corner center");
-  const LengthDimRecord dimA = relief::LengthDimension(commandState().dimProtrudeId);
+  const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude));
   ExpectPoint({dimA.p2.x, dimA.p2.y}, {0, -2}, "dimension A second point");
   EXPECT_EQ(relief::ListingOf(outline).size(), 6u);
   EXPECT_EQ(Attribute(outline, attrShapeElements),
@@ -247,20 +247,20 @@ TEST_F(CornerValueChangeTest, ReproducesTheReliefForTheSameValue) {
   const SegmentId outline = sim::AddPolygon(kSquare);
   Build(2, outline, {1, 0.2}, 1, 3, 0.1);
   const std::vector<FigureRecord> before = relief::ListingOf(outline);
-  const ShapeMemory old = shapeMemory();
-  const CommandState oldState = commandState();
+  const ShapeMemory old = Relief().shapeMemory;
+  const PluginState oldState = ThePluginState();
 
   ASSERT_TRUE(Retype(1, 1));
   ExpectSound();
   relief::ExpectOutline(outline, before);
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   EXPECT_NE(memory.shapeRef.elementId, old.shapeRef.elementId);
   EXPECT_NE(memory.cornerId, old.cornerId);
   ASSERT_NE(memory.cornerId, -1);
   ExpectPoint(OwnRecord(memory.cornerId).arc.center, {3 + std::sqrt(5.2), -0.1}, "end corner center");
-  EXPECT_NE(commandState().dimProtrudeId, oldState.dimProtrudeId);
-  EXPECT_NE(commandState().dimWidthId, oldState.dimWidthId);
-  EXPECT_NE(commandState().dimCornerRId, oldState.dimCornerRId);
+  EXPECT_NE(DimensionOf(Relief().dimensions, kParamProtrude), DimensionOf(oldState.relief.dimensions, kParamProtrude));
+  EXPECT_NE(DimensionOf(Relief().dimensions, kParamWidth), DimensionOf(oldState.relief.dimensions, kParamWidth));
+  EXPECT_NE(DimensionOf(Relief().dimensions, kParamCornerR), DimensionOf(oldState.relief.dimensions, kParamCornerR));
   EXPECT_EQ(relief::LiveAnnotationCount(), 3);
   EXPECT_TRUE(relief::SameRecord(memory.shapeRecord, old.shapeRecord));
 }
@@ -270,33 +270,33 @@ TEST_F(CornerValueChangeTest, ReproducesTheReliefForTheSameValue) {
 TEST_F(CornerValueChangeTest, ReplacesOnlyTheEndCornerForANewC) {
   const SegmentId outline = sim::AddPolygon(kSquare);
   Build(2, outline, {1, 0.2}, 1, 3, 0.0);
-  const ElementId arc = shapeMemory().shapeRef.elementId;
-  const ElementId dimA = commandState().dimProtrudeId;
-  const ElementId dimB = commandState().dimWidthId;
+  const ElementId arc = Relief().shapeMemory.shapeRef.elementId;
+  const ElementId dimA = DimensionOf(Relief().dimensions, kParamProtrude);
+  const ElementId dimB = DimensionOf(Relief().dimensions, kParamWidth);
 
   ASSERT_TRUE(Retype(3, 0.1));
   ExpectSound();
-  ASSERT_NE(shapeMemory().cornerId, -1);
-  ExpectPoint(OwnRecord(shapeMemory().cornerId).arc.center, {3 + std::sqrt(5.2), -0.1}, "end corner center");
-  const sim::Element* radius = relief::Annotation(commandState().dimCornerRId);
+  ASSERT_NE(Relief().shapeMemory.cornerId, -1);
+  ExpectPoint(OwnRecord(Relief().shapeMemory.cornerId).arc.center, {3 + std::sqrt(5.2), -0.1}, "end corner center");
+  const sim::Element* radius = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
   ASSERT_NE(radius, nullptr);
   EXPECT_EQ(radius->kind, kKindRadiusDim);
   EXPECT_EQ(relief::ListingOf(outline).size(), 6u);
-  EXPECT_EQ(Attribute(outline, attrShapeElements), std::to_string(arc) + "," + std::to_string(shapeMemory().cornerId));
+  EXPECT_EQ(Attribute(outline, attrShapeElements), std::to_string(arc) + "," + std::to_string(Relief().shapeMemory.cornerId));
 
   ASSERT_TRUE(Retype(3, 0));
   ExpectSound();
-  EXPECT_EQ(shapeMemory().cornerId, -1);
-  const sim::Element* leader = relief::Annotation(commandState().dimCornerRId);
+  EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
+  const sim::Element* leader = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(leader->kind, kKindLeader);
   EXPECT_EQ(leader->leaderText, u"NONE");
   EXPECT_EQ(relief::ListingOf(outline).size(), 5u);
   relief::ExpectOutline(outline, {Arc({3, 2}, {0, 2}, {3 + kRoot5, 0}, 3, 2), Line({3 + kRoot5, 0}, {10, 0}),
                                   Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}), Line({0, 10}, {0, 2})});
-  EXPECT_EQ(shapeMemory().shapeRef.elementId, arc);
-  EXPECT_EQ(commandState().dimProtrudeId, dimA);
-  EXPECT_EQ(commandState().dimWidthId, dimB);
+  EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId, arc);
+  EXPECT_EQ(DimensionOf(Relief().dimensions, kParamProtrude), dimA);
+  EXPECT_EQ(DimensionOf(Relief().dimensions, kParamWidth), dimB);
   EXPECT_EQ(relief::LiveAnnotationCount(), 3);
 }
 
@@ -328,8 +328,8 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
     const SegmentId outline = sim::AddPolygon(kSquare);
     Build(2, outline, {1, 0.2}, 1, 3, 0.1);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
-    const ShapeMemory memory = shapeMemory();
-    const CommandState state = commandState();
+    const ShapeMemory memory = Relief().shapeMemory;
+    const PluginState state = ThePluginState();
     const std::string marking = Attribute(outline, attrShapeElements);
 
     EXPECT_FALSE(Retype(c.parameter, c.value));
@@ -341,10 +341,10 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
       EXPECT_TRUE(errors.empty()) << errors.front();
     }
     relief::ExpectOutline(outline, before);
-    EXPECT_TRUE(SameMemory(shapeMemory(), memory));
-    EXPECT_EQ(commandState().dimProtrudeId, state.dimProtrudeId);
-    EXPECT_EQ(commandState().dimWidthId, state.dimWidthId);
-    EXPECT_EQ(commandState().dimCornerRId, state.dimCornerRId);
+    EXPECT_TRUE(SameMemory(Relief().shapeMemory, memory));
+    EXPECT_EQ(DimensionOf(Relief().dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamProtrude));
+    EXPECT_EQ(DimensionOf(Relief().dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamWidth));
+    EXPECT_EQ(DimensionOf(Relief().dimensions, kParamCornerR), DimensionOf(state.relief.dimensions, kParamCornerR));
     EXPECT_EQ(relief::LiveAnnotationCount(), 3);
     EXPECT_EQ(Attribute(outline, attrShapeElements), marking);
     ExpectSound();

@@ -50,7 +50,7 @@ TEST_F(DialogFlowTest, OkEndsTheRunAndReloadsTheSettingsAtOnce) {
   sim::EndButton();
   EXPECT_EQ(LastEventCode(), 0);
   EXPECT_FALSE(sim::IsRunning());
-  EXPECT_EQ(commandState().patternNo, 2);
+  EXPECT_EQ(ThePluginState().patternNo, 2);
   EXPECT_EQ(StoredSetting(ORV_T("mMainItemNo")), "2");
 }
 
@@ -58,14 +58,14 @@ TEST_F(DialogFlowTest, CancelEndsTheRunWithTheChangesStoredButNotLoaded) {
   Queue({DialogAction::ClickRow(kList, 2), DialogAction::TypeText(12013, ORV_T("2")), DialogAction::Click(kCancel)});
   sim::EndButton();
   EXPECT_EQ(LastEventCode(), 0);
-  EXPECT_EQ(commandState().patternNo, 1);
-  EXPECT_DOUBLE_EQ(commandState().paramWidth, 3.0);
+  EXPECT_EQ(ThePluginState().patternNo, 1);
+  EXPECT_DOUBLE_EQ(Relief().parameters.width, 3.0);
   EXPECT_EQ(StoredSetting(ORV_T("mMainItemNo")), "3");
   EXPECT_EQ(StoredSetting(ORV_T("mMainWidth")), "2.0");
   // The next first step loads them.
   ASSERT_TRUE(sim::StartCommand());
-  EXPECT_EQ(commandState().patternNo, 3);
-  EXPECT_DOUBLE_EQ(commandState().paramWidth, 2.0);
+  EXPECT_EQ(ThePluginState().patternNo, 3);
+  EXPECT_DOUBLE_EQ(Relief().parameters.width, 2.0);
 }
 
 TEST_F(DialogFlowTest, TheDeleteButtonLeadsToTheDeleteStep) {
@@ -83,7 +83,7 @@ TEST_F(DialogFlowTest, TheDeleteButtonLeadsToTheDeleteStep) {
 TEST_F(DialogFlowTest, ASeparatorRowMakesTheNextFirstStepRefuseEveryPick) {
   Queue({DialogAction::ClickRow(kList, 3), DialogAction::Click(kOk)});
   sim::EndButton();
-  EXPECT_EQ(commandState().patternNo, 4);
+  EXPECT_EQ(ThePluginState().patternNo, 4);
   ASSERT_TRUE(sim::StartCommand());
   sim::Pick({1, 0.2});
   EXPECT_EQ(Texts(sim::TranscriptKind::Box), std::vector<std::string>{"잘못된 지시입니다."});

@@ -91,9 +91,9 @@ TEST_F(HostRefusalTest, AValueChangeStopsWhereADimensionCannotBeDeleted) {
     ResetPluginState();
     const SegmentId outline = relief::BuildOnRectangle(c.pattern, 1.0, 3.0, 0.1, c.pick);
     const OutlineState before = StateOf(outline);
-    const CommandState& state = commandState();
-    const ElementId dims[] = {state.dimProtrudeId, state.dimWidthId, state.dimCornerRId};
-    const ElementId kept = c.parameter == 3 ? state.dimCornerRId : dims[c.nth - 1];
+    const PluginState& state = ThePluginState();
+    const ElementId dims[] = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
+    const ElementId kept = c.parameter == 3 ? DimensionOf(state.relief.dimensions, kParamCornerR) : dims[c.nth - 1];
     const size_t from = relief::Errors().size();
     sim::PickAnnotation(relief::AnnotationNumber(c.parameter == 1 ? dims[0] : c.parameter == 2 ? dims[1] : dims[2]));
     sim::FailCall("OrvElmDeleteElement", c.nth);

@@ -49,11 +49,11 @@ TEST_F(KeyinStepTest, RefusedTextsKeepTheValueStepOpen) {
     relief::RetypeParameter(2, c.text);
     EXPECT_TRUE(sim::IsRunning());
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{"숫자를 입력하셔야 합니다."});
-    EXPECT_EQ(commandState().paramWidth, 3.0);
-    EXPECT_NEAR(shapeMemory().shapeRecord.arc.radius, 3.0, 1e-9);
+    EXPECT_EQ(Relief().parameters.width, 3.0);
+    EXPECT_NEAR(Relief().shapeMemory.shapeRecord.arc.radius, 3.0, 1e-9);
     // The step takes the next key-in: 2.5 rebuilds the arc.
     sim::KeyIn(u"2.5");
-    EXPECT_EQ(commandState().paramWidth, 2.5);
+    EXPECT_EQ(Relief().parameters.width, 2.5);
     EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "수치변경하실 치수지시 :");
     ExpectSound();
     relief::ExpectPickedOutlineClosed();
@@ -65,8 +65,8 @@ TEST_F(KeyinStepTest, ConvertsAnAcceptedTextBeforeTheValueChangeJudgesIt) {
   relief::RetypeParameter(2, u"2.5.9");  // read as 2.5
   ASSERT_TRUE(sim::IsRunning());
   EXPECT_TRUE(relief::Errors().empty());
-  EXPECT_EQ(commandState().paramWidth, 2.5);
-  EXPECT_NEAR(shapeMemory().shapeRecord.arc.radius, 2.5, 1e-9);
+  EXPECT_EQ(Relief().parameters.width, 2.5);
+  EXPECT_NEAR(Relief().shapeMemory.shapeRecord.arc.radius, 2.5, 1e-9);
   ExpectSound();
   relief::ExpectPickedOutlineClosed();
 
@@ -74,7 +74,7 @@ TEST_F(KeyinStepTest, ConvertsAnAcceptedTextBeforeTheValueChangeJudgesIt) {
   relief::RetypeParameter(2, u"");
   EXPECT_TRUE(sim::IsRunning());
   EXPECT_EQ(relief::Errors(), std::vector<std::string>{"구성하는 원호를 산출할 수 없습니다."});
-  EXPECT_EQ(commandState().paramWidth, 2.5);
+  EXPECT_EQ(Relief().parameters.width, 2.5);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "command/command.h"
 #include "command/plugin_state.h"
+#include "plugin/relief_run.h"
 #include "sim/sim.h"
 #include "platform/dialog_headless.h"
 #include "registry_sandbox.h"

@@ -12,8 +12,9 @@
 
 #include "command/command.h"
 #include "command/plugin_state.h"
+#include "plugin/relief_run.h"
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "settings/settings_store.h"
 #include "sim/sim.h"
 
@@ -195,8 +196,8 @@ inline int AnnotationNumber(ElementId id) {
 
 // Picks the temporary dimension of parameter 1 (A), 2 (B) or 3 (C) and types the text.
 inline void RetypeParameter(int parameter, const std::u16string& text) {
-  const CommandState& state = commandState();
-  const ElementId id = parameter == 1 ? state.dimProtrudeId : parameter == 2 ? state.dimWidthId : state.dimCornerRId;
+  const PluginState& state = ThePluginState();
+  const ElementId id = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
   sim::PickAnnotation(AnnotationNumber(id));
   sim::KeyIn(text);
 }
@@ -207,7 +208,7 @@ namespace relief {
 
 // The outline the last relief was built on is closed again.
 inline void ExpectPickedOutlineClosed() {
-  EXPECT_TRUE(IsClosed(commandState().lastPick.segmentId)) << "the outline is open";
+  EXPECT_TRUE(IsClosed(Relief().pick.segmentId)) << "the outline is open";
 }
 
 }  // namespace relief

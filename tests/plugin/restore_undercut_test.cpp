@@ -23,7 +23,7 @@ std::vector<std::string> Errors() {
 
 // The delete step's pick: on the outline's last element (the left line in these drawings).
 void PickOn(const HandUndercut& u, int32_t instanceId = 1) {
-  PickRecord& pick = commandState().lastPick;
+  PickRecord& pick = Relief().pick;
   pick.elementId = u.chain.back();
   pick.segmentId = u.segment;
   pick.instanceId = instanceId;
@@ -89,7 +89,7 @@ TEST_P(RestoreTest, GivesBackTheReplacedLine) {
   const HandUndercut u = GetParam().build();
   ASSERT_NE(u.segment, -1);
   PickOn(u);
-  ASSERT_TRUE(RestoreAngleUndercut(u.tilted, u.start, u.end));
+  ASSERT_TRUE(RestoreAngleUndercut(Relief().pick, u.tilted, u.start, u.end));
   EXPECT_TRUE(SameOutline(u.plain, Take(u.segment)));
   EXPECT_TRUE(Errors().empty());
   ExpectSound();
@@ -175,7 +175,7 @@ TEST_F(RestoreRefusalTest, ChangesNothing) {
     ASSERT_NE(u.segment, -1);
     const Outline before = Take(u.segment);
     PickOn(u);
-    EXPECT_FALSE(RestoreAngleUndercut(u.tilted, u.start, u.end));
+    EXPECT_FALSE(RestoreAngleUndercut(Relief().pick, u.tilted, u.start, u.end));
     EXPECT_EQ(Errors(), row.errors);
     EXPECT_TRUE(SameOutline(before, Take(u.segment)));
     ExpectSound();
@@ -186,10 +186,10 @@ TEST_F(RestoreRefusalTest, ReferencesCarryThePicksInstance) {
   sim::host().drawing.instanceId = 7;
   const HandUndercut u = TiltedBottom();
   PickOn(u, 1);
-  EXPECT_FALSE(RestoreAngleUndercut(u.tilted, u.start, u.end));
+  EXPECT_FALSE(RestoreAngleUndercut(Relief().pick, u.tilted, u.start, u.end));
   EXPECT_EQ(Errors(), std::vector<std::string>{"형상의 요소정보를 확인할 수 없습니다.(1)"});
   PickOn(u, 7);
-  EXPECT_TRUE(RestoreAngleUndercut(u.tilted, u.start, u.end));
+  EXPECT_TRUE(RestoreAngleUndercut(Relief().pick, u.tilted, u.start, u.end));
   EXPECT_TRUE(SameOutline(u.plain, Take(u.segment)));
   ExpectSound();
 }

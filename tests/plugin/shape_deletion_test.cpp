@@ -112,7 +112,7 @@ TEST_F(DeleteStepTest, RemovesThePickedReliefAndStaysForTheNextPick) {
   EXPECT_FALSE(HasAttributes(r.segment));
   EXPECT_TRUE(Errors().empty());
   ExpectSound();
-  EXPECT_EQ(commandState().lastPick.segmentId, r.segment);
+  EXPECT_EQ(Relief().pick.segmentId, r.segment);
 
   sim::Pick({5, 6});  // its tag is gone with the relief
   EXPECT_EQ(EventsDelivered(), 1);
@@ -231,8 +231,8 @@ ElementId ElementAt(SegmentId segment, Point2 p) {
 
 // The temporary dimensions go when the run that built the relief ends.
 void EndBuildingRun() {
-  CommandState& state = commandState();
-  for (ElementId* id : {&state.dimProtrudeId, &state.dimWidthId, &state.dimCornerRId}) {
+  PluginState& state = ThePluginState();
+  for (ElementId* id : {&DimensionOf(state.relief.dimensions, kParamProtrude), &DimensionOf(state.relief.dimensions, kParamWidth), &DimensionOf(state.relief.dimensions, kParamCornerR)}) {
     if (*id != 0 && *id != -1) OrvElmDeleteElement(*id);
     *id = 0;
   }
@@ -258,11 +258,11 @@ TEST_P(ArcRoundTripTest, DeletingTheReliefGivesBackTheOutline) {
   const Outline original = Take(seg);
   const ElementId line = ElementAt(seg, rt.pick);
   ASSERT_NE(line, -1);
-  CommandState& state = commandState();
-  state.paramProtrude = rt.a;
-  state.paramWidth = rt.b;
-  state.paramCornerR = rt.c;
-  const bool built = rt.overcut ? CreateArcOvercut(rt.pick, line, seg, 1) : CreateArcUndercut(rt.pick, line, seg, 1);
+  PluginState& state = ThePluginState();
+  state.relief.parameters.protrude = rt.a;
+  state.relief.parameters.width = rt.b;
+  state.relief.parameters.cornerR = rt.c;
+  const bool built = rt.overcut ? CreateArcOvercut(ReliefAt(rt.pick, line, seg, 1)) : CreateArcUndercut(ReliefAt(rt.pick, line, seg, 1));
   ASSERT_TRUE(built) << ::testing::PrintToString(Errors());
   ExpectSound();
   EndBuildingRun();

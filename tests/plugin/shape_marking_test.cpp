@@ -7,7 +7,7 @@
 
 #include "annotate/shape_marking.h"
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace {
@@ -24,10 +24,10 @@ class ShapeMarkingTest : public PluginTest {
   }
 
   void Remember(ElementId shape, ElementId shape2, ElementId shape3, ElementId corner) {
-    shapeMemory().shapeRef = {1, shape};
-    shapeMemory().shape2Ref = {1, shape2};
-    shapeMemory().shape3Ref = {1, shape3};
-    shapeMemory().cornerId = corner;
+    Relief().shapeMemory.shapeRef = {1, shape};
+    Relief().shapeMemory.shape2Ref = {1, shape2};
+    Relief().shapeMemory.shape3Ref = {1, shape3};
+    Relief().shapeMemory.cornerId = corner;
   }
 
   // The attribute's text, or "(absent)".
@@ -76,7 +76,7 @@ TEST_F(ShapeMarkingTest, ElementListLeavesOutNoneAndKeepsTheOrder) {
   };
   for (const auto& c : cases) {
     Remember(c.ids[0], c.ids[1], c.ids[2], c.ids[3]);
-    MarkShape(segment_);
+    MarkShape(segment_, Relief().shapeMemory);
     EXPECT_EQ(Text(segment_, attrShapeTag), u"SymbolShoulder") << c.name;
     EXPECT_EQ(Text(segment_, attrShapeElements), c.expected) << c.name;
   }
@@ -85,16 +85,16 @@ TEST_F(ShapeMarkingTest, ElementListLeavesOutNoneAndKeepsTheOrder) {
 
 TEST_F(ShapeMarkingTest, NothingToListWritesTheTagOnly) {
   Remember(-1, -1, -1, -1);
-  MarkShape(segment_);
+  MarkShape(segment_, Relief().shapeMemory);
   EXPECT_EQ(Text(segment_, attrShapeTag), u"SymbolShoulder");
   EXPECT_EQ(Text(segment_, attrShapeElements), u"(absent)");
 
   // An older list stays; a later shape with ids replaces it.
   SetText(segment_, attrShapeElements, ORV_T("99,100"));
-  MarkShape(segment_);
+  MarkShape(segment_, Relief().shapeMemory);
   EXPECT_EQ(Text(segment_, attrShapeElements), u"99,100");
   Remember(1207, -1, -1, -1);
-  MarkShape(segment_);
+  MarkShape(segment_, Relief().shapeMemory);
   EXPECT_EQ(Text(segment_, attrShapeElements), u"1207");
 }
 
@@ -102,7 +102,7 @@ TEST_F(ShapeMarkingTest, ListRoundTripsThroughTheParser) {
   const std::vector<std::vector<ElementId>> lists = {{1207}, {kMin, 1211, kMax, 1215}, {1, 2}};
   for (const auto& ids : lists) {
     Remember(ids[0], ids.size() > 1 ? ids[1] : -1, ids.size() > 2 ? ids[2] : -1, ids.size() > 3 ? ids[3] : -1);
-    MarkShape(segment_);
+    MarkShape(segment_, Relief().shapeMemory);
     AttributeValue v{};
     ASSERT_EQ(OrvSgmGetAttribute(segment_, attrShapeElements, &v), 0);
     std::vector<ElementId> back;
@@ -112,9 +112,9 @@ TEST_F(ShapeMarkingTest, ListRoundTripsThroughTheParser) {
 }
 
 TEST_F(ShapeMarkingTest, AngleUndercutRecordInItsOrder) {
-  commandState().undercutAngle = 12.5;
+  ThePluginState().undercutAngle = 12.5;
   sim::ClearCallLog();
-  MarkAngleUndercut(segment_, 1300, {1.5, -2.25}, {30.125, 4.0});
+  MarkAngleUndercut(segment_, 1300, ThePluginState().undercutAngle, {1.5, -2.25}, {30.125, 4.0});
 
   std::vector<std::string> written;
   for (const auto& call : sim::CallLog()) {
@@ -164,7 +164,7 @@ TEST_F(ShapeMarkingTest, FilterAcceptsTheTagInAnyLetterCase) {
   }
   // Only the tag counts, not what else the segment holds.
   OrvSgmDeleteAllAttribute(segment_);
-  MarkAngleUndercut(segment_, 5, {0, 0}, {1, 1});
+  MarkAngleUndercut(segment_, 5, ThePluginState().undercutAngle, {0, 0}, {1, 1});
   EXPECT_EQ(IsMarkedShapeElement(Head()), 1);
 
   // A compare function as the host takes it.

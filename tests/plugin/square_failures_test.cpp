@@ -16,11 +16,11 @@ using relief::Line;
 class SquareFailuresTest : public PluginTest {};
 
 bool BuildSquare(Point2 pick, SegmentId outline) {
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   state.patternNo = 3;
-  state.paramProtrude = 2.0;
-  state.paramWidth = 3.0;
-  return CreateSquareOvercut(pick, relief::ChainOf(outline)[0], outline, 1);
+  state.relief.parameters.protrude = 2.0;
+  state.relief.parameters.width = 3.0;
+  return CreateSquareOvercut(ReliefAt(pick, relief::ChainOf(outline)[0], outline, 1));
 }
 
 bool Marked(SegmentId outline) {
@@ -97,7 +97,7 @@ TEST_F(SquareFailuresTest, BuildFailuresLeaveTheOutlineAsFarAsItWasChanged) {
     EXPECT_EQ(relief::ChainOf(outline).size(), static_cast<size_t>(c.elements));
     EXPECT_EQ(relief::LiveAnnotationCount(), c.annotations);
     EXPECT_FALSE(Marked(outline));
-    EXPECT_EQ(shapeMemory().shapeRef.elementId != -1, c.remembered);
+    EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId != -1, c.remembered);
     if (c.elements == 4 && c.closed) {
       relief::ExpectOutline(outline, {Line({0, 0}, {10, 0}), Line({10, 0}, {10, 6}), Line({10, 6}, {0, 6}),
                                       Line({0, 6}, {0, 0})});
@@ -188,8 +188,8 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
     ASSERT_TRUE(BuildSquare(c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}, outline));
     const std::vector<ElementId> chain = relief::ChainOf(outline);
     sim::FailCall(c.operation, c.nth);
-    commandState().pickedParam = c.parameter;
-    EXPECT_FALSE(ChangeSquareValue(c.parameter == 1 ? 5.0 : 4.0));
+    Relief().pickedParam = c.parameter;
+    EXPECT_FALSE(ChangeSquareValue(Relief(), c.parameter == 1 ? 5.0 : 4.0));
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{c.message});
     EXPECT_EQ(relief::ChainOf(outline), chain);
 
@@ -205,7 +205,7 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
       }
     }
     size_t first = 0;
-    while (first < chain.size() && chain[first] != shapeMemory().shapeRef.elementId) ++first;
+    while (first < chain.size() && chain[first] != Relief().shapeMemory.shapeRef.elementId) ++first;
     ASSERT_LT(first, chain.size());
     ASSERT_EQ(own.size(), c.outline.size());
     for (size_t i = 0; i < own.size(); ++i) {
@@ -213,8 +213,8 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
           << "element " << i << ": " << relief::Text(own[(first + i) % own.size()]) << ", expected "
           << relief::Text(c.outline[i]);
     }
-    EXPECT_NEAR(ShownValue(commandState().dimProtrudeId), c.shownA, 1e-6);
-    EXPECT_NEAR(ShownValue(commandState().dimWidthId), c.shownB, 1e-6);
+    EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamProtrude)), c.shownA, 1e-6);
+    EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamWidth)), c.shownB, 1e-6);
   }
 }
 

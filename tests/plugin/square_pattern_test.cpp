@@ -26,12 +26,12 @@ void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
 // The notch built as the command's first step builds it: A, B and C in the command state, the
 // pick on the given element of the outline.
 bool BuildSquare(bool overcut, double a, double b, Point2 pick, SegmentId outline, ElementId line) {
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   state.patternNo = overcut ? 3 : 7;
-  state.paramProtrude = a;
-  state.paramWidth = b;
-  state.paramCornerR = 0.5;  // C plays no part in this pattern
-  return overcut ? CreateSquareOvercut(pick, line, outline, 1) : CreateSquareUndercut(pick, line, outline, 1);
+  state.relief.parameters.protrude = a;
+  state.relief.parameters.width = b;
+  state.relief.parameters.cornerR = 0.5;  // C plays no part in this pattern
+  return overcut ? CreateSquareOvercut(ReliefAt(pick, line, outline, 1)) : CreateSquareUndercut(ReliefAt(pick, line, outline, 1));
 }
 
 double ShownValue(ElementId dimension) {
@@ -81,7 +81,7 @@ TEST_F(SquarePatternTest, BuildsTheWorkedNotchesOnTheRectangle) {
     relief::ExpectOutline(outline, expected);
 
     // Remembered as a chain: before -> leg 1 -> parallel -> leg 2 -> after, and no end corner.
-    const ShapeMemory& memory = shapeMemory();
+    const ShapeMemory& memory = Relief().shapeMemory;
     EXPECT_TRUE(relief::SameRecord(memory.shapeRecord, Line(c.F1, c.H1)));
     EXPECT_TRUE(relief::SameRecord(memory.shape2Record, Line(c.H1, c.H2)));
     EXPECT_TRUE(relief::SameRecord(memory.shape3Record, Line(c.H2, c.F2)));
@@ -98,9 +98,9 @@ TEST_F(SquarePatternTest, BuildsTheWorkedNotchesOnTheRectangle) {
                                            std::to_string(first[2]));
 
     // A along leg 1 and B along the parallel line, on the notch's side; nothing for C.
-    const CommandState& state = commandState();
-    const LengthDimRecord dimA = relief::LengthDimension(state.dimProtrudeId);
-    const LengthDimRecord dimB = relief::LengthDimension(state.dimWidthId);
+    const PluginState& state = ThePluginState();
+    const LengthDimRecord dimA = relief::LengthDimension(DimensionOf(state.relief.dimensions, kParamProtrude));
+    const LengthDimRecord dimB = relief::LengthDimension(DimensionOf(state.relief.dimensions, kParamWidth));
     ExpectPoint({dimA.p1.x, dimA.p1.y}, c.F1, "dimension A first point");
     ExpectPoint({dimA.p2.x, dimA.p2.y}, c.H1, "dimension A second point");
     ExpectPoint({dimB.p1.x, dimB.p1.y}, c.H1, "dimension B first point");
@@ -109,9 +109,9 @@ TEST_F(SquarePatternTest, BuildsTheWorkedNotchesOnTheRectangle) {
     EXPECT_EQ(dimB.offset, c.offset);
     EXPECT_EQ(dimA.p1.elementId, memory.shapeRef.elementId);
     EXPECT_EQ(dimB.p2.elementId, memory.shape2Ref.elementId);
-    EXPECT_NEAR(ShownValue(state.dimProtrudeId), 2.0, 1e-6);
-    EXPECT_NEAR(ShownValue(state.dimWidthId), 3.0, 1e-6);
-    EXPECT_EQ(state.dimCornerRId, 0);
+    EXPECT_NEAR(ShownValue(DimensionOf(state.relief.dimensions, kParamProtrude)), 2.0, 1e-6);
+    EXPECT_NEAR(ShownValue(DimensionOf(state.relief.dimensions, kParamWidth)), 3.0, 1e-6);
+    EXPECT_EQ(DimensionOf(state.relief.dimensions, kParamCornerR), 0);
     EXPECT_EQ(relief::LiveAnnotationCount(), 2);
   }
 }
@@ -126,9 +126,9 @@ TEST_F(SquarePatternTest, BuildsOnASlantedLine) {
   ExpectSound();
   relief::ExpectOutline(outline, {Line({0, 0}, {8, 0}), Line({8, 0}, {8.6, 0.8}), Line({8.6, 0.8}, {6.6, 2.3}),
                                   Line({6.6, 2.3}, {6, 1.5}), Line({6, 1.5}, {0, 6}), Line({0, 6}, {0, 0})});
-  EXPECT_NEAR(ShownValue(commandState().dimProtrudeId), 1.0, 1e-6);
-  EXPECT_NEAR(ShownValue(commandState().dimWidthId), 2.5, 1e-6);
-  EXPECT_EQ(relief::LengthDimension(commandState().dimProtrudeId).offset, -10.0);
+  EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamProtrude)), 1.0, 1e-6);
+  EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamWidth)), 2.5, 1e-6);
+  EXPECT_EQ(relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude)).offset, -10.0);
 }
 
 // Rounded or chamfered corners everywhere (size 1 on the 10 x 6 rectangle). The bottom line's
@@ -195,17 +195,17 @@ TEST_F(SquarePatternTest, RefusesNotchesThatDoNotFitWithoutChangingTheDrawing) {
     ResetPluginState();
     const SegmentId outline = relief::AddRectangle();
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
-    shapeMemory().shapeRef.elementId = 77;  // as an earlier relief would have left them
-    shapeMemory().shape2Ref.elementId = 78;
-    shapeMemory().shape3Ref.elementId = 79;
+    Relief().shapeMemory.shapeRef.elementId = 77;  // as an earlier relief would have left them
+    Relief().shapeMemory.shape2Ref.elementId = 78;
+    Relief().shapeMemory.shape3Ref.elementId = 79;
     EXPECT_FALSE(BuildSquare(c.overcut, c.a, c.b, {1, 0.1}, outline, relief::ChainOf(outline)[0]));
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{c.message});
     relief::ExpectOutline(outline, before);
     EXPECT_EQ(relief::LiveAnnotationCount(), 0);
-    EXPECT_EQ(shapeMemory().shapeRef.elementId, -1);
-    EXPECT_EQ(shapeMemory().shape2Ref.elementId, -1);
-    EXPECT_EQ(shapeMemory().shape3Ref.elementId, -1);
-    EXPECT_EQ(shapeMemory().cornerId, -1);
+    EXPECT_EQ(Relief().shapeMemory.shapeRef.elementId, -1);
+    EXPECT_EQ(Relief().shapeMemory.shape2Ref.elementId, -1);
+    EXPECT_EQ(Relief().shapeMemory.shape3Ref.elementId, -1);
+    EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
   }
 }
 

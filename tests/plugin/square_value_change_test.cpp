@@ -25,23 +25,23 @@ void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
 
 // The notch of A = 2, B = 3 built on the bottom line as the command's first step builds it.
 void BuildSquare(bool overcut, Point2 pick, SegmentId outline) {
-  CommandState& state = commandState();
+  PluginState& state = ThePluginState();
   state.patternNo = overcut ? 3 : 7;
-  state.paramProtrude = 2.0;
-  state.paramWidth = 3.0;
-  state.paramCornerR = 0.0;
+  state.relief.parameters.protrude = 2.0;
+  state.relief.parameters.width = 3.0;
+  state.relief.parameters.cornerR = 0.0;
   const ElementId line = relief::ChainOf(outline)[0];
-  ASSERT_TRUE(overcut ? CreateSquareOvercut(pick, line, outline, 1) : CreateSquareUndercut(pick, line, outline, 1));
+  ASSERT_TRUE(overcut ? CreateSquareOvercut(ReliefAt(pick, line, outline, 1)) : CreateSquareUndercut(ReliefAt(pick, line, outline, 1)));
 }
 
 // The value step after a pick of dimension A (1) or B (2): the change, and on success the new
 // value kept in the command state.
 bool Retype(int parameter, double value) {
-  CommandState& state = commandState();
-  state.pickedParam = parameter;
-  state.pickedDim = ElementRef{1, parameter == 1 ? state.dimProtrudeId : state.dimWidthId};
-  if (!ChangeSquareValue(value)) return false;
-  (parameter == 1 ? state.paramProtrude : state.paramWidth) = value;
+  PluginState& state = ThePluginState();
+  state.relief.pickedParam = parameter;
+  state.pickedDim = ElementRef{1, parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : DimensionOf(state.relief.dimensions, kParamWidth)};
+  if (!ChangeSquareValue(Relief(), value)) return false;
+  (parameter == 1 ? state.relief.parameters.protrude : state.relief.parameters.width) = value;
   return true;
 }
 
@@ -70,7 +70,7 @@ struct Snapshot {
 Snapshot Take(SegmentId outline) {
   AttributeValue listed{};
   OrvSgmGetAttribute(outline, attrShapeElements, &listed);
-  return Snapshot{relief::ChainOf(outline), commandState().dimProtrudeId, commandState().dimWidthId,
+  return Snapshot{relief::ChainOf(outline), DimensionOf(Relief().dimensions, kParamProtrude), DimensionOf(Relief().dimensions, kParamWidth),
                   platform::ToUtf8(listed.text)};
 }
 
@@ -91,10 +91,10 @@ void ExpectReshaped(SegmentId outline, const Snapshot& before, Point2 F1, Point2
   ExpectPoint({dimA.p2.x, dimA.p2.y}, H1, "dimension A second point");
   ExpectPoint({dimB.p1.x, dimB.p1.y}, H1, "dimension B first point");
   ExpectPoint({dimB.p2.x, dimB.p2.y}, H2, "dimension B second point");
-  EXPECT_NEAR(ShownValue(after.dimA), commandState().paramProtrude, 1e-6);
-  EXPECT_NEAR(ShownValue(after.dimB), commandState().paramWidth, 1e-6);
+  EXPECT_NEAR(ShownValue(after.dimA), Relief().parameters.protrude, 1e-6);
+  EXPECT_NEAR(ShownValue(after.dimB), Relief().parameters.width, 1e-6);
 
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = Relief().shapeMemory;
   EXPECT_TRUE(relief::SameRecord(memory.shapeRecord, OwnRecord(memory.shapeRef)));
   EXPECT_TRUE(relief::SameRecord(memory.shape2Record, OwnRecord(memory.shape2Ref)));
   EXPECT_TRUE(relief::SameRecord(memory.shape3Record, OwnRecord(memory.shape3Ref)));
@@ -240,13 +240,13 @@ TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
     const SegmentId outline = relief::AddRectangle();
     BuildSquare(true, c.pick, outline);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
-    const ShapeMemory remembered = shapeMemory();
+    const ShapeMemory remembered = Relief().shapeMemory;
     EXPECT_FALSE(Retype(c.parameter, c.value));
     EXPECT_EQ(relief::Errors(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     relief::ExpectOutline(outline, before);
-    EXPECT_TRUE(relief::SameRecord(shapeMemory().shape2Record, remembered.shape2Record));
-    EXPECT_NEAR(ShownValue(commandState().dimProtrudeId), 2.0, 1e-6);
-    EXPECT_NEAR(ShownValue(commandState().dimWidthId), 3.0, 1e-6);
+    EXPECT_TRUE(relief::SameRecord(Relief().shapeMemory.shape2Record, remembered.shape2Record));
+    EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamProtrude)), 2.0, 1e-6);
+    EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamWidth)), 3.0, 1e-6);
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(SquareValueChangeTest, RefusesAWidthWhenNoNeighbourRunsAlongTheNotch) {
   const SegmentId outline = relief::AddRectangle();
   BuildSquare(true, {1, 0.1}, outline);
   const std::vector<FigureRecord> before = relief::ListingOf(outline);
-  shapeMemory().afterRecord = Line({3, 0}, {3, 5});
+  Relief().shapeMemory.afterRecord = Line({3, 0}, {3, 5});
   EXPECT_FALSE(Retype(2, 4.0));
   EXPECT_EQ(relief::Errors(), std::vector<std::string>{"각도방향을 확인할 수 없습니다."});
   relief::ExpectOutline(outline, before);

@@ -74,10 +74,10 @@ class TemporaryDimensionsTest : public PluginTest {
     const auto e = Chain(segment_);
     line_ = e[0];
     arc_ = e[1];
-    shapeMemory().shapeRef = {1, arc_};
-    shapeMemory().shapeRecord = arcRecord_;
-    shapeMemory().cornerId = -1;
-    commandState().paramWidth = 3.0;
+    Relief().shapeMemory.shapeRef = {1, arc_};
+    Relief().shapeMemory.shapeRecord = arcRecord_;
+    Relief().shapeMemory.cornerId = -1;
+    Relief().parameters.width = 3.0;
   }
 
   SegmentId segment_ = -1;
@@ -137,7 +137,7 @@ TEST_F(TemporaryDimensionsTest, RadiusTextStandsAtFortyFiveDegreesFromTheEndRadi
     ResetPluginState();
     Build(c.direction);
     ElementId id = 0;
-    ASSERT_TRUE(CreateRadiusDimension(&id)) << c.name;
+    ASSERT_TRUE(CreateRadiusDimension(Relief().shapeMemory, Relief().parameters, &id)) << c.name;
     ASSERT_NE(id, -1) << c.name;
     EXPECT_EQ(OrvSgmGetType(OrvElmGetSegment(id)), kSegmentDimension);
 
@@ -159,9 +159,9 @@ TEST_F(TemporaryDimensionsTest, RadiusTextStandsAtFortyFiveDegreesFromTheEndRadi
 TEST_F(TemporaryDimensionsTest, RadiusTextDistanceUsesTheStoredWidth) {
   // The arc may already have another radius (a value change of B): the distance is B's.
   Build(kArcCounterClockwise);
-  commandState().paramWidth = 7.0;
+  Relief().parameters.width = 7.0;
   ElementId id = 0;
-  ASSERT_TRUE(CreateRadiusDimension(&id));
+  ASSERT_TRUE(CreateRadiusDimension(Relief().shapeMemory, Relief().parameters, &id));
   RadiusDimRecord got{};
   ASSERT_EQ(OrvDimGetDimension(id, &got), 0);
   EXPECT_NEAR(got.textPosition.x, 5 - 17 / std::sqrt(2.0), 1e-9);
@@ -172,14 +172,14 @@ TEST_F(TemporaryDimensionsTest, RefusedRadiusDimensionStillLetsTheCallerGoOn) {
   Build(kArcCounterClockwise);
   ElementId id = 0;
   sim::FailCall("OrvDimCreateRadius", 1);
-  EXPECT_TRUE(CreateRadiusDimension(&id));
+  EXPECT_TRUE(CreateRadiusDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, -1);
   EXPECT_EQ(ErrorCount("치수작성에러02"), 1);
 
   // No segment: no message, the id stays.
   id = 55;
   sim::FailCall("OrvSgmCreateSegment", 1);
-  EXPECT_FALSE(CreateRadiusDimension(&id));
+  EXPECT_FALSE(CreateRadiusDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, 55);
   EXPECT_EQ(ErrorLines(), 1);
 }
@@ -210,9 +210,9 @@ TEST_F(TemporaryDimensionsTest, NoCornerLeaderPointsWhereTheCornerWouldBe) {
     sim::Reset();
     ResetPluginState();
     Build(c.direction);
-    shapeMemory().atStart = c.atStart;
+    Relief().shapeMemory.atStart = c.atStart;
     ElementId id = 0;
-    ASSERT_TRUE(CreateCornerDimension(&id)) << c.name;
+    ASSERT_TRUE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id)) << c.name;
     ASSERT_NE(id, -1) << c.name;
     EXPECT_EQ(OrvSgmGetType(OrvElmGetSegment(id)), kSegmentComment) << c.name;
 
@@ -245,19 +245,19 @@ TEST_F(TemporaryDimensionsTest, LeaderTextAngleIsZeroOnlyStrictlyRightOfTheTip) 
   // The leader's points are free, so the shape record alone places it. A clockwise record
   // whose end radius points at pi/4 turns the text to pi/4 + pi/4 - pi = -pi/2: straight down
   // from the base, the end (101, 51), to (101, 38). The tip is the record's start.
-  commandState().paramWidth = 3.0;
-  shapeMemory().shapeRef = {1, 1};
-  shapeMemory().cornerId = -1;
-  shapeMemory().atStart = false;
+  Relief().parameters.width = 3.0;
+  Relief().shapeMemory.shapeRef = {1, 1};
+  Relief().shapeMemory.cornerId = -1;
+  Relief().shapeMemory.atStart = false;
   struct Case {
     double tipX;
     double textAngle;
   };
   const Case cases[] = {{100.999, 0.0}, {101.0, 180.0}, {101.001, 180.0}};
   for (const auto& c : cases) {
-    shapeMemory().shapeRecord = Arc({100, 50}, {c.tipX, 80}, {101, 51}, std::sqrt(2.0), kArcClockwise);
+    Relief().shapeMemory.shapeRecord = Arc({100, 50}, {c.tipX, 80}, {101, 51}, std::sqrt(2.0), kArcClockwise);
     ElementId id = 0;
-    ASSERT_TRUE(CreateCornerDimension(&id)) << c.tipX;
+    ASSERT_TRUE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id)) << c.tipX;
     LeaderRecord got{};
     ASSERT_EQ(OrvCmtGetComment(id, &got), 0);
     EXPECT_EQ(got.tip.x, c.tipX);
@@ -271,13 +271,13 @@ TEST_F(TemporaryDimensionsTest, RefusedLeaderSaysSoAndFails) {
   Build(kArcCounterClockwise);
   ElementId id = 0;
   sim::FailCall("OrvCmtCreateLeader", 1);
-  EXPECT_FALSE(CreateCornerDimension(&id));
+  EXPECT_FALSE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, -1);
   EXPECT_EQ(ErrorCount("치수작성에러03"), 1);
 
   id = 55;
   sim::FailCall("OrvSgmCreateSegment", 1);
-  EXPECT_FALSE(CreateCornerDimension(&id));
+  EXPECT_FALSE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, 55);
   EXPECT_EQ(ErrorLines(), 1);
 }
@@ -290,7 +290,7 @@ class CornerDimensionTest : public TemporaryDimensionsTest {
     Build(kArcCounterClockwise);
     corner_ = OrvFigAddCorner(arc_, line_, 0, 1.0);
     ASSERT_NE(corner_, -1);
-    shapeMemory().cornerId = corner_;
+    Relief().shapeMemory.cornerId = corner_;
     const ElementRef ref{1, corner_};
     ASSERT_EQ(OrvFigGetFigure(&ref, &cornerRecord_), 0);
   }
@@ -306,7 +306,7 @@ TEST_F(CornerDimensionTest, CornerRadiusTextStandsBPlusTenFromTheCornerCenter) {
   const double end = std::atan2(c.end.y - c.center.y, c.end.x - c.center.x);
   const double theta = c.direction == kArcClockwise ? end + kPi / 4 : end - kPi / 4;
   ElementId id = 0;
-  ASSERT_TRUE(CreateCornerDimension(&id));
+  ASSERT_TRUE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   ASSERT_NE(id, -1);
   RadiusDimRecord got{};
   ASSERT_EQ(OrvDimGetDimension(id, &got), 0);
@@ -328,17 +328,17 @@ TEST_F(CornerDimensionTest, CornerRadiusTextStandsBPlusTenFromTheCornerCenter) {
 TEST_F(CornerDimensionTest, FailuresOfTheCornerRadius) {
   ElementId id = 55;
   sim::FailCall("OrvFigGetFigure", 1);
-  EXPECT_FALSE(CreateCornerDimension(&id));
+  EXPECT_FALSE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, 55);
   EXPECT_EQ(ErrorCount("코너치수 참조불가"), 1);
 
   sim::FailCall("OrvSgmCreateSegment", 1);
-  EXPECT_FALSE(CreateCornerDimension(&id));
+  EXPECT_FALSE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, 55);
   EXPECT_EQ(ErrorLines(), 1);
 
   sim::FailCall("OrvDimCreateRadius", 1);
-  EXPECT_TRUE(CreateCornerDimension(&id));
+  EXPECT_TRUE(CreateCornerDimension(Relief().shapeMemory, Relief().parameters, &id));
   EXPECT_EQ(id, -1);
   EXPECT_EQ(ErrorCount("치수작성에러04"), 1);
 }

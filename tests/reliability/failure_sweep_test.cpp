@@ -76,8 +76,8 @@ void EnterDeleteStep() {
 
 // Which live annotation (1-based) shows parameter 1 (A), 2 (B) or 3 (C).
 int DimensionNumber(int parameter) {
-  const CommandState& state = commandState();
-  const ElementId id = parameter == 1 ? state.dimProtrudeId : parameter == 2 ? state.dimWidthId : state.dimCornerRId;
+  const PluginState& state = ThePluginState();
+  const ElementId id = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
   return relief::AnnotationNumber(id);
 }
 

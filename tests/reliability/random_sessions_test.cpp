@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "host/orv_lib.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "reliability/reliability_support.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"

@@ -140,10 +140,10 @@ TEST_F(RegistryStoreTest, HandEditedFileReads) {
   WriteBytes(file_,
              "\xEF\xBB\xBF# my settings\r\n\r\n[software\\feldmark\\\\orv\\kerfline\\]\r\n"
              "   \r\nmMainWidth=4.5\r\n# a comment\r\nMMAINITEMNO=6\r\n");
-  LoadSettings();
-  EXPECT_EQ(commandState().paramWidth, 4.5);
-  EXPECT_EQ(commandState().patternNo, 6);
-  EXPECT_EQ(commandState().paramProtrude, 1.0);  // missing, so written back
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(loaded.width, 4.5);
+  EXPECT_EQ(loaded.patternNo, 6);
+  EXPECT_EQ(loaded.protrude, 1.0);  // missing, so written back
   OrvString text;
   ASSERT_EQ(ReadSettingValue(kKey, ORV_T("mMainProtrude"), &text), 0);
   EXPECT_EQ(text, ORV_T("1.0"));
@@ -188,9 +188,8 @@ TEST_F(RegistryStoreTest, BrokenFileReadsAsMissingUntilTheNextWrite) {
 
 TEST_F(RegistryStoreTest, LoadFromBrokenFileYieldsAndStoresTheDefaults) {
   WriteBytes(file_, "[SOFTWARE\\Feldmark\\ORV\\Kerfline]\nmMainWidth=2.0\nbroken line\n");
-  commandState().paramWidth = 7.0;
-  EXPECT_TRUE(LoadSettings());
-  EXPECT_EQ(commandState().paramWidth, 3.0);
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(loaded.width, 3.0);
   OrvString text;
   ASSERT_EQ(ReadSettingValue(kKey, ORV_T("mMainItemNo"), &text), 0);
   EXPECT_EQ(text, ORV_T("1"));

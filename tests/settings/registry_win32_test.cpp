@@ -41,7 +41,7 @@ RawValue ReadRaw(const wchar_t* name) {
 }
 
 TEST_F(RegistryWin32Test, FirstLoadCreatesTheKeyWithTheFiveDefaultsAsTexts) {
-  EXPECT_TRUE(LoadSettings());
+  LoadSettings();
   const struct {
     const wchar_t* name;
     const wchar_t* text;

@@ -34,11 +34,10 @@ using SettingsStoreTest = StoreFileTest;
 TEST_F(SettingsStoreTest, FirstLoadWithoutKeyStoresTheDefaults) {
   ASSERT_FALSE(std::filesystem::exists(file_));
   EXPECT_EQ(SettingsKeyPath(settingsSubkey), kKey);
-  EXPECT_TRUE(LoadSettings());
-  const CommandState& state = commandState();
-  EXPECT_EQ(state.paramProtrude, 1.0);
-  EXPECT_EQ(state.paramWidth, 3.0);
-  EXPECT_EQ(state.paramCornerR, 0.1);
+  const CommandSettings state = LoadSettings();
+  EXPECT_EQ(state.protrude, 1.0);
+  EXPECT_EQ(state.width, 3.0);
+  EXPECT_EQ(state.cornerR, 0.1);
   EXPECT_EQ(state.autoSave, 0);
   EXPECT_EQ(state.patternNo, 1);
   for (const Setting& setting : kSettings) EXPECT_EQ(Stored(setting.name), setting.defaultText);
@@ -47,6 +46,7 @@ TEST_F(SettingsStoreTest, FirstLoadWithoutKeyStoresTheDefaults) {
 // Every value stored but one: only that one is written back, the others keep their texts.
 TEST_F(SettingsStoreTest, OnlyTheMissingValueGetsItsDefault) {
   const OrvChar* const custom[] = {ORV_T("2.5"), ORV_T("4.0"), ORV_T("0.5"), ORV_T("1"), ORV_T("7")};
+  CommandSettings last{};
   for (size_t missing = 0; missing < std::size(kSettings); ++missing) {
     SCOPED_TRACE(platform::ToUtf8(kSettings[missing].name));
     UseFile(folder_ / ("missing-" + std::to_string(missing) + ".txt"));
@@ -54,25 +54,24 @@ TEST_F(SettingsStoreTest, OnlyTheMissingValueGetsItsDefault) {
       if (i == missing) continue;
       ASSERT_TRUE(SaveSetting(settingsSubkey, kSettings[i].name, custom[i]));
     }
-    EXPECT_TRUE(LoadSettings());
+    last = LoadSettings();
     for (size_t i = 0; i < std::size(kSettings); ++i)
       EXPECT_EQ(Stored(kSettings[i].name), i == missing ? kSettings[i].defaultText : custom[i]);
   }
   // The last round left out the pattern number; the other four came from the store.
-  const CommandState& state = commandState();
-  EXPECT_EQ(state.paramProtrude, 2.5);
-  EXPECT_EQ(state.paramWidth, 4.0);
-  EXPECT_EQ(state.paramCornerR, 0.5);
-  EXPECT_EQ(state.autoSave, 1);
-  EXPECT_EQ(state.patternNo, 1);
+  EXPECT_EQ(last.protrude, 2.5);
+  EXPECT_EQ(last.width, 4.0);
+  EXPECT_EQ(last.cornerR, 0.5);
+  EXPECT_EQ(last.autoSave, 1);
+  EXPECT_EQ(last.patternNo, 1);
 }
 
-using Field = double (*)(const CommandState&);
-const Field kProtrude = [](const CommandState& s) { return s.paramProtrude; };
-const Field kWidth = [](const CommandState& s) { return s.paramWidth; };
-const Field kCornerR = [](const CommandState& s) { return s.paramCornerR; };
-const Field kAutoSave = [](const CommandState& s) { return static_cast<double>(s.autoSave); };
-const Field kPattern = [](const CommandState& s) { return static_cast<double>(s.patternNo); };
+using Field = double (*)(const CommandSettings&);
+const Field kProtrude = [](const CommandSettings& s) { return s.protrude; };
+const Field kWidth = [](const CommandSettings& s) { return s.width; };
+const Field kCornerR = [](const CommandSettings& s) { return s.cornerR; };
+const Field kAutoSave = [](const CommandSettings& s) { return static_cast<double>(s.autoSave); };
+const Field kPattern = [](const CommandSettings& s) { return static_cast<double>(s.patternNo); };
 
 struct Conversion {
   const char* what;
@@ -87,8 +86,8 @@ class SettingConversionTest : public StoreFileTest, public ::testing::WithParamI
 TEST_P(SettingConversionTest, StoredTextLoadsAsItsLeadingNumber) {
   const Conversion& c = GetParam();
   ASSERT_TRUE(SaveSetting(settingsSubkey, c.name, c.stored));
-  LoadSettings();
-  EXPECT_EQ(c.field(commandState()), c.loaded);
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(c.field(loaded), c.loaded);
   EXPECT_EQ(Stored(c.name), c.stored);  // texts are not validated, so nothing is rewritten
 }
 
@@ -143,9 +142,9 @@ TEST_F(SettingsStoreTest, ValueLongerThanTheBufferCountsAsMissing) {
   EXPECT_EQ(ReadSettingValue(kKey, ORV_T("mMainProtrude"), &text), 0);
   EXPECT_EQ(text, fits);
   EXPECT_EQ(ReadSettingValue(kKey, ORV_T("mMainWidth"), &text), -1);
-  LoadSettings();
-  EXPECT_EQ(commandState().paramProtrude, 5.0);
-  EXPECT_EQ(commandState().paramWidth, 3.0);
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(loaded.protrude, 5.0);
+  EXPECT_EQ(loaded.width, 3.0);
   EXPECT_EQ(Stored(ORV_T("mMainWidth")), ORV_T("3.0"));
 }
 
@@ -157,19 +156,18 @@ TEST_F(SettingsStoreTest, UnwritableStoreStillLoadsDefaults) {
   WriteBytes(folder_ / "plain-file", "x");
   UseFile(folder_ / "plain-file" / "registry.txt");  // its folder cannot be created
   EXPECT_FALSE(SaveSetting(settingsSubkey, ORV_T("mMainWidth"), ORV_T("2.0")));
-  commandState().paramWidth = 7.0;
-  EXPECT_TRUE(LoadSettings());
-  EXPECT_EQ(commandState().paramWidth, 3.0);
-  EXPECT_EQ(commandState().patternNo, 1);
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(loaded.width, 3.0);
+  EXPECT_EQ(loaded.patternNo, 1);
   EXPECT_EQ(ReadSettingValue(kKey, ORV_T("mMainWidth"), nullptr), -1);
 }
 
 TEST_F(SettingsStoreTest, FormattedNumberLoadsBackUnchanged) {
   ASSERT_TRUE(SaveSetting(settingsSubkey, ORV_T("mMainWidth"), FormatSettingNumber(2.375)));
   ASSERT_TRUE(SaveSetting(settingsSubkey, ORV_T("mMainProtrude"), FormatSettingNumber(-0.5)));
-  LoadSettings();
-  EXPECT_EQ(commandState().paramWidth, 2.375);
-  EXPECT_EQ(commandState().paramProtrude, -0.5);
+  const CommandSettings loaded = LoadSettings();
+  EXPECT_EQ(loaded.width, 2.375);
+  EXPECT_EQ(loaded.protrude, -0.5);
 }
 
 TEST(FormatSettingNumberTest, SixDecimalsWithTrailingZerosTrimmed) {

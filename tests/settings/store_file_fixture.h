@@ -12,14 +12,12 @@
 #include <iterator>
 #include <string>
 
-#include "command/plugin_state.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 
 class StoreFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPluginState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("kerfline-settings-") + std::to_string(::getpid()) + "-" +
                        info->test_suite_name() + "-" + info->name();

@@ -9,7 +9,7 @@
 #include "annotate/shape_marking.h"
 #include "command/command.h"
 #include "command/plugin_state.h"
-#include "platform/text.h"
+#include "text/text.h"
 #include "settings/settings_store.h"
 #include "sim/geom.h"
 #include "sim/sim.h"
@@ -82,7 +82,7 @@ std::vector<ElementId> ReliefIds(int32_t pattern, const sim::Segment& part) {
     if (it == part.attributes.end()) return {};
     return {it->second.integer};
   }
-  const ShapeMemory& memory = shapeMemory();
+  const ShapeMemory& memory = ThePluginState().relief.shapeMemory;
   std::vector<ElementId> ids;
   for (ElementId id : {memory.shapeRef.elementId, memory.shape2Ref.elementId, memory.shape3Ref.elementId,
                        memory.cornerId}) {
@@ -172,16 +172,17 @@ bool BuildScene(int32_t pattern, const std::string& settingsFile, Scene* scene, 
     const FigureRecord& tilted = scene->relief.front();
     const Point2 far = sim::geom::Near(tilted.line.start, pivot) ? tilted.line.end : tilted.line.start;
     scene->angle = AngleMark{pivot, sim::geom::Angle(pivot, moved), sim::geom::Angle(pivot, far),
-                             DegreeLabel(commandState().undercutAngle)};
+                             DegreeLabel(ThePluginState().undercutAngle)};
     return true;
   }
 
-  const auto protrude = AnnotationRecord<LengthDimRecord>(commandState().dimProtrudeId, kKindLengthDim);
+  ReliefDimensions& dimensions = ThePluginState().relief.dimensions;
+  const auto protrude = AnnotationRecord<LengthDimRecord>(DimensionOf(dimensions, kParamProtrude), kKindLengthDim);
   if (!protrude) return Fail(reason, "no dimension of A");
   scene->lengths.push_back({{protrude->p1.x, protrude->p1.y}, {protrude->p2.x, protrude->p2.y}, U"(A)"});
-  if (const auto width = AnnotationRecord<LengthDimRecord>(commandState().dimWidthId, kKindLengthDim)) {
+  if (const auto width = AnnotationRecord<LengthDimRecord>(DimensionOf(dimensions, kParamWidth), kKindLengthDim)) {
     scene->lengths.push_back({{width->p1.x, width->p1.y}, {width->p2.x, width->p2.y}, U"(B)"});
-  } else if (const auto radius = AnnotationRecord<RadiusDimRecord>(commandState().dimWidthId, kKindRadiusDim)) {
+  } else if (const auto radius = AnnotationRecord<RadiusDimRecord>(DimensionOf(dimensions, kParamWidth), kKindRadiusDim)) {
     for (const sim::ListingEntry& entry : *listing) {
       if (entry.element == radius->elementId) scene->radii.push_back({entry.record, U"(B)"});
     }

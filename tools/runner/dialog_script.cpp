@@ -1,7 +1,7 @@
 // Parsing of the dialog actions of a session script, and their queue.
 #include "tools/runner/dialog_script.h"
 
-#include "platform/text.h"
+#include "text/text.h"
 
 #include <charconv>
 

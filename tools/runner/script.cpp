@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/text.h"
+#include "text/text.h"
 
 #include "tools/runner/runner.h"
 

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/text.h"
+#include "text/text.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"
 #include "sim/svg.h"
