@@ -11,12 +11,7 @@
 
 namespace {
 
-void PutError(const OrvChar* text) { OrvMsgPutErrorMessage(text); }
-
 bool IsCorner(int32_t kind) { return kind == kKindRoundCorner || kind == kKindChamfer; }
-
-Point2 EndOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.end : r.arc.end; }
-Point2 StartOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.start : r.arc.start; }
 
 // The point lies on the line's own (unbounded) line.
 bool OnLineOf(const FigureRecord& line, Point2 p) {
@@ -72,7 +67,7 @@ bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>*
     return false;
   }
   const FigureRecord& beyond = side.beyondOwn;
-  const Point2 vertex = moveEnd ? EndOf(beyond) : StartOf(beyond);
+  const Point2 vertex = moveEnd ? RecordEnd(beyond) : RecordStart(beyond);
   if (SamePoint(vertex, point)) return true;
   if (beyond.kind != kKindLine && beyond.kind != kKindArc) return false;
   if (beyond.kind == kKindLine && !OnLineOf(beyond, point)) return false;
@@ -96,52 +91,52 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
   if (segment == -1 || segment != pick.segmentId || !ReadOwn(instanceId, newLine, &line) || line.kind != kKindLine ||
       !PrevElementWrapped(newLine, segment, &prev.id) || !ReadOwn(instanceId, prev.id, &prev.own) ||
       !NextElementWrapped(newLine, segment, &next.id) || !ReadOwn(instanceId, next.id, &next.own)) {
-    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(1)"));
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(1)"));
     return false;
   }
   const ElementRef lineRef{instanceId, newLine};
   FigureRecord lineListed{};
   if (!GetThisFigureRecord(lineRef, &lineListed) || !GetPrevFigureRecord(lineRef, &prev.listed) ||
       !GetNextFigureRecord(lineRef, &next.listed)) {
-    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(2)"));
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(2)"));
     return false;
   }
   if (!PrevElementWrapped(prev.id, segment, &prev.beyond) || !ReadOwn(instanceId, prev.beyond, &prev.beyondOwn) ||
       !NextElementWrapped(next.id, segment, &next.beyond) || !ReadOwn(instanceId, next.beyond, &next.beyondOwn)) {
-    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(3)"));
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(3)"));
     return false;
   }
   if (!GetPrevFigureRecord({instanceId, prev.id}, &prev.beyondListed) ||
       !GetNextFigureRecord({instanceId, next.id}, &next.beyondListed)) {
-    PutError(ORV_T("형상의 요소정보를 확인할 수 없습니다.(4)"));
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(4)"));
     return false;
   }
   LineTypeRecord lineType{};
   LineType2Record lineType2{};
   if (OrvFigGetLineType(pick.elementId, &lineType) == -1) {
-    PutError(ORV_T("선속성을 참조할 수 없습니다.(21)"));
+    OrvMsgPutErrorMessage(ORV_T("선속성을 참조할 수 없습니다.(21)"));
     return false;
   }
   if (OrvFigGetLineType2(pick.elementId, &lineType2) == -1) {
-    PutError(ORV_T("선속성을 참조할 수 없습니다.(22)"));
+    OrvMsgPutErrorMessage(ORV_T("선속성을 참조할 수 없습니다.(22)"));
     return false;
   }
   if (OrvSgmGetLayer(pick.segmentId) == -1) {
-    PutError(ORV_T("레이어를 참조할 수 없습니다.(21)"));
+    OrvMsgPutErrorMessage(ORV_T("레이어를 참조할 수 없습니다.(21)"));
     return false;
   }
 
   // Every change is worked out before the first one is made, so that a restore that cannot
   // leave a sound outline changes nothing.
   if (std::hypot(replacedEnd.x - replacedStart.x, replacedEnd.y - replacedStart.y) < kEpsilon) {
-    PutError(ORV_T("형상을 복원할 수 없습니다.(30)"));
+    OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(30)"));
     return false;
   }
   std::vector<Change> changes;
   bool silent = false;
   // The previous side's end goes back to the replaced start, the next side's start to its end.
   if (!PlanSide(prev, true, replacedStart, &changes, &silent)) {
-    if (!silent) PutError(ORV_T("형상을 복원할 수 없습니다.(31)"));
+    if (!silent) OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(31)"));
     return false;
   }
   bool refused = !PlanSide(next, false, replacedEnd, &changes, &silent);
@@ -152,7 +147,7 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
     for (size_t j = i + 1; !refused && j < changes.size(); ++j) refused = changes[i].id == changes[j].id;
   }
   if (refused) {
-    if (!silent) PutError(ORV_T("형상을 복원할 수 없습니다.(32)"));
+    if (!silent) OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(32)"));
     return false;
   }
 
@@ -167,7 +162,7 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
   for (size_t i = 0; i < changes.size(); ++i) {
     const ElementRef ref{instanceId, changes[i].id};
     if (OrvFigAmendFigure(&ref, &changes[i].record) != -1) continue;
-    PutError(changes[i].message);
+    OrvMsgPutErrorMessage(changes[i].message);
     for (size_t j = i; j-- > 0;) {
       const ElementRef back{instanceId, changes[j].id};
       OrvFigAmendFigure(&back, &changes[j].old);

@@ -41,10 +41,6 @@ double TextAngle(const FigureRecord& arc) {
   return arc.arc.direction == kArcClockwise ? theta + Pi() / 4.0 : theta - Pi() / 4.0;
 }
 
-Point2 Offset(Point2 from, double distance, double angle) {
-  return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
-}
-
 // Texts stand B + 10 away from where they are measured, so that they clear the shape.
 double TextDistance(const ReliefParameters& parameters) { return parameters.width + 10.0; }
 
@@ -66,7 +62,7 @@ bool CreateNoCornerLeader(const ShapeMemory& memory, const ReliefParameters& par
   const double theta = TextAngle(memory.shapeRecord) - Pi();
   const Point2 tip = memory.atStart ? shape.end : shape.start;
   const Point2 base = memory.atStart ? shape.start : shape.end;
-  const Point2 textPoint = Offset(base, TextDistance(parameters), theta);
+  const Point2 textPoint = AtAngle(base, TextDistance(parameters), theta);
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentComment, 0);
   if (segment == -1) return false;
@@ -100,7 +96,7 @@ bool CreateCornerRadius(const ShapeMemory& memory, const ReliefParameters& param
     return false;
   }
   // The distance is B's, not C's: the text stays clear of the relief, not of the small corner.
-  const Point2 textPosition = Offset(corner.arc.center, TextDistance(parameters), TextAngle(corner));
+  const Point2 textPosition = AtAngle(corner.arc.center, TextDistance(parameters), TextAngle(corner));
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentDimension, 0);
   if (segment == -1) return false;
@@ -132,7 +128,7 @@ bool CreateLengthDimension(Point2 p1, Point2 p2, double offset, ElementId* id, i
 }
 
 bool CreateRadiusDimension(const ShapeMemory& memory, const ReliefParameters& parameters, ElementId* id) {
-  const Point2 textPosition = Offset(memory.shapeRecord.arc.center, TextDistance(parameters), TextAngle(memory.shapeRecord));
+  const Point2 textPosition = AtAngle(memory.shapeRecord.arc.center, TextDistance(parameters), TextAngle(memory.shapeRecord));
 
   const SegmentId segment = OrvSgmCreateSegment(kSegmentDimension, 0);
   if (segment == -1) return false;

@@ -8,28 +8,6 @@
 
 #include "host/orv_lib.h"
 
-double Pi() { return 4.0 * std::atan(1.0); }
-
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kEpsilon; }
-
-bool SamePoint(Point2 a, Point2 b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
-
-double DirectionAngle(Point2 from, Point2 to) {
-  if (from.x != to.x) {
-    double a = std::atan((to.y - from.y) / (to.x - from.x));
-    if (from.x > to.x) {
-      a += Pi();
-    } else if (a < 0.0) {
-      a += 2.0 * Pi();
-      // A direction a hair below the x axis can round up to a full turn, which is 0.
-      if (a >= 2.0 * Pi()) a = 0.0;
-    }
-    return a;
-  }
-  if (from.y == to.y) return 0.0;
-  return from.y > to.y ? 3.0 * Pi() / 2.0 : Pi() / 2.0;
-}
-
 Point2 ArcMidPoint(const FigureRecord& arc) {
   const FigureArc& a = arc.arc;
   const double s = OrvAriAngRad2Pnts(&a.center, &a.start);

@@ -2,16 +2,9 @@
 // across the seam of a closed figure, and the segment records that stand for an element.
 #pragma once
 
+#include "geometry/plane.h"
 #include "host/orv_types.h"
 
-// One tolerance for every comparison of the plug-in.
-constexpr double kEpsilon = 1e-6;
-double Pi();  // 4*atan(1)
-
-bool NearlyEqual(double a, double b);
-bool SamePoint(Point2 a, Point2 b);
-
-double DirectionAngle(Point2 from, Point2 to);  // [0, 2*pi)
 Point2 ArcMidPoint(const FigureRecord& arc);
 
 bool PrevElementWrapped(ElementId element, SegmentId segment, ElementId* prev);

@@ -28,18 +28,6 @@ int32_t PlainKind(int32_t kind) {
   return kind;
 }
 
-double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-FigureRecord WithStart(FigureRecord r, Point2 p) {
-  (r.kind == kKindLine ? r.line.start : r.arc.start) = p;
-  return r;
-}
-
-FigureRecord WithEnd(FigureRecord r, Point2 p) {
-  (r.kind == kKindLine ? r.line.end : r.arc.end) = p;
-  return r;
-}
-
 // Angle swept about the arc's center from a to b in the arc's running direction, in [0, 2*pi).
 double SweepAlong(const FigureArc& arc, Point2 a, Point2 b) {
   double d = DirectionAngle(arc.center, b) - DirectionAngle(arc.center, a);

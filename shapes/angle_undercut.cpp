@@ -105,12 +105,6 @@ LineType2Record PreviewLineType() {
   return style;
 }
 
-Point2 Middle(const FigureRecord& line) {
-  return Point2{(line.line.start.x + line.line.end.x) / 2, (line.line.start.y + line.line.end.y) / 2};
-}
-
-double Distance(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // The side the tilted line ends on, past a corner element at M: a line, and not one of the
 // picked line's own neighbours on a short outline.
 bool EndsOnALine(const AngleCorner& c, bool cornerAtM) {

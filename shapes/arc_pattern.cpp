@@ -22,10 +22,6 @@ const CornerReadMessages kArcCornerMessages{
 const OrvChar* const kNoArc = ORV_T("구성하는 원호를 산출할 수 없습니다.");
 const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니다.");
 
-Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
-double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-
 bool CreateArcRelief(ReliefRun& run, bool overcut) {
   ForgetCreatedShape(run.shapeMemory);
   const PickRecord pick = run.pick;
@@ -58,30 +54,10 @@ bool CreateArcRelief(ReliefRun& run, bool overcut) {
   parallel.kind = kKindLine;
   parallel.line.start = frame.atStart ? Q1 : Q2;
   parallel.line.end = frame.atStart ? Q2 : Q1;
-  const Point2 H = Along(Q1, B, u);
-  Point2 K{};
-  Point2 T{};
-  if (OrvAriTanCirPntLin(B, &V, &parallel, &H, &K, &T) == -1) {
-    OrvMsgPutErrorMessage(kNoArc);
-    return false;
-  }
-
-  FigureRecord tangentArc{};
-  tangentArc.kind = kKindArc;
-  tangentArc.arc.center = K;
-  tangentArc.arc.radius = B;
-  tangentArc.arc.start = frame.atStart ? V : T;
-  tangentArc.arc.end = frame.atStart ? T : V;
-  tangentArc.arc.direction = side.direction;
-  IntersectionEntry crossings[2] = {};
-  const int32_t found = OrvAriItsLinArc(0, &frame.line, &tangentArc, crossings);
-  if (found < 1) {
-    OrvMsgPutErrorMessage(kNoIntersection);
-    return false;
-  }
-  const Point2 I0{crossings[0].x, crossings[0].y};
-  const Point2 I1{crossings[1].x, crossings[1].y};
-  const Point2 X = SamePoint(I0, V) ? (found >= 2 ? I1 : V) : I0;
+  ArcCircle circle{};
+  if (!FindArcCircle(B, V, parallel, frame.line, side.direction, frame.atStart, &circle)) return false;
+  const Point2 K = circle.K;
+  const Point2 X = circle.X;
   // The circle only touching the line at V (A = 2B) leaves no chord; a chord as long as the line
   // or longer would reach past its other end, off the line.
   const double chord = Dot(Point2{X.x - V.x, X.y - V.y}, u);
@@ -139,6 +115,34 @@ bool CreateArcRelief(ReliefRun& run, bool overcut) {
 }
 
 }  // namespace
+
+bool FindArcCircle(double radius, Point2 corner, const FigureRecord& parallel, const FigureRecord& line,
+                   int32_t direction, bool cornerFirst, ArcCircle* circle) {
+  const Point2 hint = Middle(parallel);
+  Point2 K{};
+  Point2 T{};
+  if (OrvAriTanCirPntLin(radius, &corner, &parallel, &hint, &K, &T) == -1) {
+    OrvMsgPutErrorMessage(kNoArc);
+    return false;
+  }
+  FigureRecord tangentArc{};
+  tangentArc.kind = kKindArc;
+  tangentArc.arc.center = K;
+  tangentArc.arc.radius = radius;
+  tangentArc.arc.start = cornerFirst ? corner : T;
+  tangentArc.arc.end = cornerFirst ? T : corner;
+  tangentArc.arc.direction = direction;
+  IntersectionEntry crossings[2] = {};
+  const int32_t found = OrvAriItsLinArc(0, &line, &tangentArc, crossings);
+  if (found < 1) {
+    OrvMsgPutErrorMessage(kNoIntersection);
+    return false;
+  }
+  const Point2 I0{crossings[0].x, crossings[0].y};
+  const Point2 I1{crossings[1].x, crossings[1].y};
+  *circle = ArcCircle{K, T, SamePoint(I0, corner) ? (found >= 2 ? I1 : corner) : I0};
+  return true;
+}
 
 bool CreateArcOvercut(ReliefRun& run) { return CreateArcRelief(run, true); }
 

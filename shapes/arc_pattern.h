@@ -12,3 +12,16 @@
 bool CreateArcOvercut(ReliefRun& run);
 bool CreateArcUndercut(ReliefRun& run);
 bool ChangeArcValue(ReliefRun& run, double newValue);
+
+// The relief circle of the arc pattern, shared by the build and the rebuild.
+struct ArcCircle {
+  Point2 K;  // center
+  Point2 T;  // contact with the parallel
+  Point2 X;  // the cut with the picked line other than the corner (the corner when it only touches)
+};
+
+// The circle of the radius through the corner that touches the parallel (the one whose contact
+// lies over the parallel's middle), and its other cut with the line. Prints the host's refusal
+// and returns false.
+bool FindArcCircle(double radius, Point2 corner, const FigureRecord& parallel, const FigureRecord& line,
+                   int32_t direction, bool cornerFirst, ArcCircle* circle);

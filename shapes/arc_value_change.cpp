@@ -17,16 +17,6 @@ namespace {
 const OrvChar* const kNoArc = ORV_T("구성하는 원호를 산출할 수 없습니다.");
 const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니다.");
 
-Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
-double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-
-// Angles in [0, 2*pi) that differ only across 0 are the same direction.
-bool SameDirection(double a, double b) {
-  const double d = std::fabs(a - b);
-  return d < kEpsilon || std::fabs(d - 2 * Pi()) < kEpsilon;
-}
-
 // The join's message tells apart the parameter, the side and which end is the corner.
 const OrvChar* JoinMessage(bool changedB, bool right, bool cornerFirst) {
   static const OrvChar* const kMessages[] = {
@@ -83,29 +73,11 @@ bool ChangeArcValue(ReliefRun& run, double value) {
   parallel.kind = kKindLine;
   parallel.line.start = Along(F1, a, side.n);
   parallel.line.end = Along(F2, a, side.n);
-  Point2 K{};
-  Point2 T{};
-  if (OrvAriTanCirPntLin(r, &corner, &parallel, &farEnd, &K, &T) == -1) {
-    OrvMsgPutErrorMessage(kNoArc);
-    return false;
-  }
-  FigureRecord tangentArc{};
-  tangentArc.kind = kKindArc;
-  tangentArc.arc.center = K;
-  tangentArc.arc.start = cornerFirst ? corner : T;
-  tangentArc.arc.end = cornerFirst ? T : corner;
-  tangentArc.arc.radius = r;
-  tangentArc.arc.direction = direction;
   const FigureRecord& remaining = cornerFirst ? memory.afterRecord : memory.beforeRecord;
-  IntersectionEntry crossings[2] = {};
-  const int32_t found = OrvAriItsLinArc(0, &remaining, &tangentArc, crossings);
-  if (found < 1) {
-    OrvMsgPutErrorMessage(kNoIntersection);
-    return false;
-  }
-  const Point2 I0{crossings[0].x, crossings[0].y};
-  const Point2 I1{crossings[1].x, crossings[1].y};
-  const Point2 X = SamePoint(I0, corner) ? (found >= 2 ? I1 : corner) : I0;
+  ArcCircle circle{};
+  if (!FindArcCircle(r, corner, parallel, remaining, direction, cornerFirst, &circle)) return false;
+  const Point2 K = circle.K;
+  const Point2 X = circle.X;
   // X must stay inside the remaining piece: past its far end the piece would turn back over
   // itself, and at the corner there is no arc left.
   const Point2 inward{farEnd.x - corner.x, farEnd.y - corner.y};

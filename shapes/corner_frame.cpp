@@ -106,7 +106,7 @@ ReliefSide SideFor(bool left, double theta) {
 
 ReliefSide ChooseSide(const CornerFrame& f, bool overcut) {
   const double normal = f.theta + Pi() / 2;
-  const Point2 probe{(f.S.x + f.E.x) / 2 + 0.001 * std::cos(normal), (f.S.y + f.E.y) / 2 + 0.001 * std::sin(normal)};
+  const Point2 probe = AtAngle(Midpoint(f.S, f.E), kInOutProbeOffset, normal);
   const bool outsideLeft = ClassifyPointInOutline(f.records.data(), f.count, probe) == 1;
   return SideFor(overcut ? outsideLeft : !outsideLeft, f.theta);
 }

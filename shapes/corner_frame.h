@@ -65,7 +65,7 @@ void PlaceCorner(CornerFrame* frame);
 
 ReliefSide SideFor(bool left, double theta);
 // An overcut goes where the outline's outside is, an undercut to the other side. The outside is
-// found by the in/out test of a point 0.001 to the left of the picked line's middle.
+// found by the in/out test of a point kInOutProbeOffset to the left of the picked line's middle.
 ReliefSide ChooseSide(const CornerFrame& frame, bool overcut);
 
 // A rounded or chamfered corner element at V becomes a plain element, so that the relief can

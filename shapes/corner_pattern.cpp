@@ -29,12 +29,6 @@ const OrvChar* const kTooWide = ORV_T("오버컷 폭이 너무 큽니다.");
 const OrvChar* const kNoArc = ORV_T("구성하는 원호를 산출할 수 없습니다.");
 const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니다.");
 
-Point2 Offset(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
-Point2 Middle(const FigureRecord& line) {
-  return Point2{(line.line.start.x + line.line.end.x) / 2, (line.line.start.y + line.line.end.y) / 2};
-}
-
 // A rounded or chamfered corner element becomes the plain arc or line of its shape. A refusal
 // is only noticed on the prompt line; the build goes on.
 void ReleaseCorner(ElementId element, int32_t kind, const OrvChar* roundMessage, const OrvChar* chamferMessage) {
@@ -115,8 +109,8 @@ bool CreateCornerRelief(ReliefRun& run, bool overcut) {
   }
   FigureRecord parallel{};
   parallel.kind = kKindLine;
-  parallel.line.start = Offset(frame.S, A, side.n);
-  parallel.line.end = Offset(frame.E, A, side.n);
+  parallel.line.start = Along(frame.S, A, side.n);
+  parallel.line.end = Along(frame.E, A, side.n);
 
   const Point2 gCorner = atStart ? G.line.end : G.line.start;
   const Point2 gFar = atStart ? G.line.start : G.line.end;
@@ -192,19 +186,10 @@ bool CreateCornerRelief(ReliefRun& run, bool overcut) {
   // Dimension A stands square to the picked line: at the old vertex for a relief at the line's
   // start, at X for one at its end.
   const Point2 dimFrom = atStart ? frame.S : X;
-  return AnnotateAndMarkRelief(run, dimFrom, Offset(dimFrom, A, side.n), side.offset);
+  return AnnotateAndMarkRelief(run, dimFrom, Along(dimFrom, A, side.n), side.offset);
 }
 
 }  // namespace
-
-double ReachAlong(Point2 origin, Point2 unit, Point2 point) {
-  return (point.x - origin.x) * unit.x + (point.y - origin.y) * unit.y;
-}
-
-Point2 UnitTowards(Point2 from, Point2 to) {
-  const double length = std::hypot(to.x - from.x, to.y - from.y);
-  return length > 0 ? Point2{(to.x - from.x) / length, (to.y - from.y) / length} : Point2{0, 0};
-}
 
 bool FindCornerCircle(double radius, const FigureRecord& neighbour, const FigureRecord& parallel,
                       const FigureRecord& picked, Point2 corner, int32_t direction, bool atStart,

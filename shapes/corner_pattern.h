@@ -28,8 +28,3 @@ struct CornerCircle {
 // point (the first reported one on a tie). Prints the host's refusal and returns false.
 bool FindCornerCircle(double radius, const FigureRecord& neighbour, const FigureRecord& parallel,
                       const FigureRecord& picked, Point2 corner, int32_t direction, bool atStart, CornerCircle* circle);
-
-// How far the point lies beyond the origin along the unit direction (negative: behind it).
-double ReachAlong(Point2 origin, Point2 unit, Point2 point);
-// The unit direction from one point towards another.
-Point2 UnitTowards(Point2 from, Point2 to);

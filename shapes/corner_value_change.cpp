@@ -18,8 +18,6 @@ namespace {
 const OrvChar* const kNoArc = ORV_T("구성하는 원호를 산출할 수 없습니다.");
 const OrvChar* const kNoIntersection = ORV_T("교점을 산출할 수 없습니다.");
 
-Point2 Offset(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
 const OrvChar* const kArcNotDeleted = ORV_T("요소를 삭제할 수 없습니다.(11)");
 
 // The join's message tells apart the parameter, the side and which end of the picked line.
@@ -67,8 +65,8 @@ bool RebuildArc(ReliefRun& run, double value, bool changedB, const LineType2Reco
   const ReliefSide side = SideFor(!right, DirectionAngle(rest.line.start, rest.line.end));
   FigureRecord parallel{};
   parallel.kind = kKindLine;
-  parallel.line.start = Offset(rest.line.start, protrude, side.n);
-  parallel.line.end = Offset(rest.line.end, protrude, side.n);
+  parallel.line.start = Along(rest.line.start, protrude, side.n);
+  parallel.line.end = Along(rest.line.end, protrude, side.n);
 
   CornerCircle circle{};
   if (!FindCornerCircle(radius, G, parallel, rest, V, direction, startCase, &circle)) return false;
@@ -128,7 +126,7 @@ bool RebuildArc(ReliefRun& run, double value, bool changedB, const LineType2Reco
   }
   memory.shapeRef.elementId = arc;
   if (parameters.cornerR > 0) memory.cornerId = AddEndCorner(memory, parameters.cornerR);
-  return AnnotateAndMarkRelief(run, dimFrom, Offset(dimFrom, protrude, side.n), side.offset);
+  return AnnotateAndMarkRelief(run, dimFrom, Along(dimFrom, protrude, side.n), side.offset);
 }
 
 }  // namespace

@@ -5,24 +5,11 @@
 
 namespace {
 
-bool LineLayout(int32_t kind) { return kind == kKindLine || kind == kKindChamfer; }
-
 bool Touches(const FigureRecord& record, Point2 point) {
   return SamePoint(RecordStart(record), point) || SamePoint(RecordEnd(record), point);
 }
 
 }  // namespace
-
-Point2 RecordStart(const FigureRecord& record) { return LineLayout(record.kind) ? record.line.start : record.arc.start; }
-Point2 RecordEnd(const FigureRecord& record) { return LineLayout(record.kind) ? record.line.end : record.arc.end; }
-
-void SetRecordStart(FigureRecord* record, Point2 point) {
-  (LineLayout(record->kind) ? record->line.start : record->arc.start) = point;
-}
-
-void SetRecordEnd(FigureRecord* record, Point2 point) {
-  (LineLayout(record->kind) ? record->line.end : record->arc.end) = point;
-}
 
 bool DivideOutlineAt(SegmentRef seg, Point2 point, bool atStart) {
   SegmentId divided = -1;

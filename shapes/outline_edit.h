@@ -3,13 +3,8 @@
 // neighbour shares with the relief.
 #pragma once
 
+#include "geometry/plane.h"
 #include "host/orv_types.h"
-
-// Start and end point of a record: line layout for lines and chamfers, arc layout otherwise.
-Point2 RecordStart(const FigureRecord& record);
-Point2 RecordEnd(const FigureRecord& record);
-void SetRecordStart(FigureRecord* record, Point2 point);
-void SetRecordEnd(FigureRecord* record, Point2 point);
 
 // Opens the closed outline at the point ("(31)" for a relief at the start of the picked line,
 // "(32)" at its end).

@@ -26,8 +26,6 @@ const CornerReadMessages kSquareCornerMessages{
 
 const OrvChar* const kLegNotCreated = ORV_T("요소를 작성할 수 없습니다.(31)");
 
-Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
 FigureRecord LineRecord(Point2 from, Point2 to) {
   FigureRecord record{};
   record.kind = kKindLine;

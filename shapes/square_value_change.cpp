@@ -19,21 +19,6 @@
 
 namespace {
 
-Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
-
-double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-Point2 UnitFrom(Point2 from, Point2 to) {
-  const double length = Distance(from, to);
-  return Point2{(to.x - from.x) / length, (to.y - from.y) / length};
-}
-
-// Angles in [0, 2*pi) that differ only across 0 are the same direction.
-bool SameDirection(double a, double b) {
-  const double difference = std::fabs(a - b);
-  return difference < kEpsilon || std::fabs(difference - 2 * Pi()) < kEpsilon;
-}
-
 double RecordDirection(const FigureRecord& record) { return DirectionAngle(RecordStart(record), RecordEnd(record)); }
 
 // One line of the notch or of the rest of the picked line, with its new own record and the one
@@ -118,8 +103,8 @@ bool ChangeDepth(ReliefRun& run, double depth) {
     OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(11)"));
     return false;
   }
-  const Point2 m = UnitFrom(F1, H1);
-  const Point2 d = UnitFrom(H1, H2);
+  const Point2 m = UnitTowards(F1, H1);
+  const Point2 d = UnitTowards(H1, H2);
   const double w = Distance(H1, H2);
   const Point2 newH1 = Along(F1, depth, m);
   const Point2 newH2 = Along(newH1, w, d);
@@ -162,7 +147,7 @@ bool ChangeWidth(ReliefRun& run, double width) {
     OrvMsgPutErrorMessage(ORV_T("수정거리가 너무 큽니다."));
     return false;
   }
-  const Point2 d = UnitFrom(H1, H2);
+  const Point2 d = UnitTowards(H1, H2);
 
   if (cornerFirst) {
     // A width of 0 leaves a zero-length parallel line, a negative one turns the notch back
