@@ -40,13 +40,6 @@ struct Side {
   FigureRecord beyondListed{};
 };
 
-struct Change {
-  ElementId id;
-  FigureRecord record;
-  FigureRecord old;  // the own record it replaces
-  const OrvChar* message;
-};
-
 // What has to change on one side of the tilted line so that it can run to `point` again.
 // A line or arc neighbour is pulled back to the point. A corner element stays, but it is
 // computed from the elements on both its sides, which must meet at its vertex: the element
@@ -54,12 +47,13 @@ struct Change {
 // own line or circle (where the undercut moved it), so that it is restored, not reshaped.
 // False: the side cannot be restored soundly; `silent` when the neighbour is of a kind the
 // restore does not handle at all.
-bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>* changes, bool* silent) {
+bool PlanSide(int32_t instanceId, const Side& side, bool moveEnd, Point2 point, std::vector<PlannedAmend>* changes,
+              bool* silent) {
   const int32_t kind = side.own.kind;
   if (kind == kKindLine || kind == kKindArc) {
-    const auto moved = MoveElementEnd(side.own, side.listed, moveEnd, point);
+    const auto moved = PlanEndMove(side.own, side.listed, moveEnd, point);
     if (!moved) return false;
-    changes->push_back({side.id, *moved, side.own, ModifyMessage(kind)});
+    changes->push_back({ElementRef{instanceId, side.id}, *moved, side.own, ModifyMessage(kind)});
     return true;
   }
   if (!IsCorner(kind)) {
@@ -71,9 +65,9 @@ bool PlanSide(const Side& side, bool moveEnd, Point2 point, std::vector<Change>*
   if (SamePoint(vertex, point)) return true;
   if (beyond.kind != kKindLine && beyond.kind != kKindArc) return false;
   if (beyond.kind == kKindLine && !OnLineOf(beyond, point)) return false;
-  const auto moved = MoveElementEnd(beyond, side.beyondListed, moveEnd, point);
+  const auto moved = PlanEndMove(beyond, side.beyondListed, moveEnd, point);
   if (!moved) return false;
-  changes->push_back({side.beyond, *moved, side.beyondOwn, ModifyMessage(beyond.kind)});
+  changes->push_back({ElementRef{instanceId, side.beyond}, *moved, side.beyondOwn, ModifyMessage(beyond.kind)});
   return true;
 }
 
@@ -128,23 +122,25 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
 
   // Every change is worked out before the first one is made, so that a restore that cannot
   // leave a sound outline changes nothing.
-  if (std::hypot(replacedEnd.x - replacedStart.x, replacedEnd.y - replacedStart.y) < kEpsilon) {
+  if (SamePoint(replacedStart, replacedEnd)) {
     OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(30)"));
     return false;
   }
-  std::vector<Change> changes;
+  std::vector<PlannedAmend> changes;
   bool silent = false;
   // The previous side's end goes back to the replaced start, the next side's start to its end.
-  if (!PlanSide(prev, true, replacedStart, &changes, &silent)) {
+  if (!PlanSide(instanceId, prev, true, replacedStart, &changes, &silent)) {
     if (!silent) OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(31)"));
     return false;
   }
-  bool refused = !PlanSide(next, false, replacedEnd, &changes, &silent);
+  bool refused = !PlanSide(instanceId, next, false, replacedEnd, &changes, &silent);
   // One element to be moved at both of its ends, or the tilted line itself: an outline this
   // small has no corner to give back.
   for (size_t i = 0; !refused && i < changes.size(); ++i) {
-    refused = changes[i].id == newLine;
-    for (size_t j = i + 1; !refused && j < changes.size(); ++j) refused = changes[i].id == changes[j].id;
+    refused = changes[i].element.elementId == newLine;
+    for (size_t j = i + 1; !refused && j < changes.size(); ++j) {
+      refused = changes[i].element.elementId == changes[j].element.elementId;
+    }
   }
   if (refused) {
     if (!silent) OrvMsgPutErrorMessage(ORV_T("형상을 복원할 수 없습니다.(32)"));
@@ -155,19 +151,9 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
   restored.kind = kKindLine;
   restored.line.start = replacedStart;
   restored.line.end = replacedEnd;
-  changes.push_back({newLine, restored, line, ORV_T("직선요소를 수정할 수 없습니다.")});
+  changes.push_back({ElementRef{instanceId, newLine}, restored, line, ORV_T("직선요소를 수정할 수 없습니다.")});
 
   // The outline stays closed throughout: when the host refuses an amend, the elements amended
   // before it get their old records back, so that it is never left broken between two of them.
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const ElementRef ref{instanceId, changes[i].id};
-    if (OrvFigAmendFigure(&ref, &changes[i].record) != -1) continue;
-    OrvMsgPutErrorMessage(changes[i].message);
-    for (size_t j = i; j-- > 0;) {
-      const ElementRef back{instanceId, changes[j].id};
-      OrvFigAmendFigure(&back, &changes[j].old);
-    }
-    return false;
-  }
-  return true;
+  return AmendInTurn(changes);
 }

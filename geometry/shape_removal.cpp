@@ -117,8 +117,8 @@ bool PlanLines(const Neighbour& prev, const Neighbour& next, SegmentId prevSegme
     // Offset and opposite neighbours give the merged line a new direction; that is only safe
     // when no corner element beyond the next line is computed from it.
     const bool cornerBeyond = !SamePoint(n.line.end, next.listed.line.end);
-    const bool merged = cornerBeyond ? MoveElementEnd(n, next.listed, false, plan->mergeStart).has_value()
-                                     : Distance(plan->mergeStart, n.line.end) >= kEpsilon;
+    const bool merged = cornerBeyond ? PlanEndMove(n, next.listed, false, plan->mergeStart).has_value()
+                                     : !SamePoint(plan->mergeStart, n.line.end);
     if (!merged) {
       *refusal = kLinesNotJoinable;
       return false;
@@ -132,10 +132,10 @@ bool PlanLines(const Neighbour& prev, const Neighbour& next, SegmentId prevSegme
   }
   plan->join = Join::Lines;
   plan->meet = {points[0].x, points[0].y};
-  plan->dropPrev = Distance(p.line.start, plan->meet) < kEpsilon;
-  plan->dropNext = Distance(plan->meet, n.line.end) < kEpsilon;
-  const bool prevOk = plan->dropPrev || MoveElementEnd(p, prev.listed, true, plan->meet).has_value();
-  const bool nextOk = plan->dropNext || MoveElementEnd(n, next.listed, false, plan->meet).has_value();
+  plan->dropPrev = SamePoint(p.line.start, plan->meet);
+  plan->dropNext = SamePoint(plan->meet, n.line.end);
+  const bool prevOk = plan->dropPrev || PlanEndMove(p, prev.listed, true, plan->meet).has_value();
+  const bool nextOk = plan->dropNext || PlanEndMove(n, next.listed, false, plan->meet).has_value();
   if ((plan->dropPrev && plan->dropNext) || !prevOk || !nextOk) {
     *refusal = kLinesNotJoinable;
     return false;
@@ -176,8 +176,8 @@ bool PlanWithArc(const Neighbour& prev, const Neighbour& next, Plan* plan, const
     if (count == 2)
       plan->meet = points[0].flag != 0 ? Point2{points[0].x, points[0].y} : Point2{points[1].x, points[1].y};
   }
-  if ((count != 1 && count != 2) || !MoveElementEnd(p, prev.listed, true, plan->meet) ||
-      !MoveElementEnd(n, next.listed, false, plan->meet)) {
+  if ((count != 1 && count != 2) || !PlanEndMove(p, prev.listed, true, plan->meet) ||
+      !PlanEndMove(n, next.listed, false, plan->meet)) {
     *refusal = why;
     return false;
   }
@@ -340,7 +340,7 @@ bool MeetAtPoint(const Closing& closing, const Neighbour& prev, const Neighbour&
 
 }  // namespace
 
-std::optional<FigureRecord> MoveElementEnd(const FigureRecord& own, const FigureRecord& listed, bool moveEnd,
+std::optional<FigureRecord> PlanEndMove(const FigureRecord& own, const FigureRecord& listed, bool moveEnd,
                                            Point2 point) {
   if (own.kind == kKindLine) {
     const Point2 fixed = moveEnd ? own.line.start : own.line.end;
@@ -348,7 +348,7 @@ std::optional<FigureRecord> MoveElementEnd(const FigureRecord& own, const Figure
     const double lx = own.line.end.x - own.line.start.x;
     const double ly = own.line.end.y - own.line.start.y;
     const double length = std::hypot(lx, ly);
-    if (length < kEpsilon || Distance(fixed, point) < kEpsilon) return std::nullopt;
+    if (length < kEpsilon || SamePoint(fixed, point)) return std::nullopt;
     const Point2 u{lx / length, ly / length};
     // The line must still run the way it ran; turned round it would fold the outline back.
     const Point2 from = moveEnd ? fixed : point;
@@ -519,4 +519,14 @@ bool RemoveShapeAndRejoin(SegmentRef picked, const std::vector<ElementId>& list,
                           ORV_T("결합할 수 없습니다(303)."), ORV_T("결합할 수 없습니다(304).")});
   }
   return false;
+}
+
+bool AmendInTurn(const std::vector<PlannedAmend>& amends) {
+  for (size_t i = 0; i < amends.size(); ++i) {
+    if (OrvFigAmendFigure(&amends[i].element, &amends[i].record) != -1) continue;
+    OrvMsgPutErrorMessage(amends[i].failureMessage);
+    for (size_t j = i; j-- > 0;) OrvFigAmendFigure(&amends[j].element, &amends[j].old);
+    return false;
+  }
+  return true;
 }

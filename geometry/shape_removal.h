@@ -24,5 +24,19 @@ bool RemoveShapeAndRejoin(SegmentRef picked, const std::vector<ElementId>& list,
 // and the part a corner element on the far side leaves visible (`listed`, the record of the
 // segment listing) still runs forward to the point; with such a corner a line must also keep
 // its own line. Empty otherwise.
-std::optional<FigureRecord> MoveElementEnd(const FigureRecord& own, const FigureRecord& listed, bool moveEnd,
+std::optional<FigureRecord> PlanEndMove(const FigureRecord& own, const FigureRecord& listed, bool moveEnd,
                                            Point2 point);
+
+// One planned amend: the element, its new own record, the one it replaces and the error line
+// when the host refuses it.
+struct PlannedAmend {
+  ElementRef element;
+  FigureRecord record;
+  FigureRecord old;
+  const OrvChar* failureMessage;
+};
+
+// Amends in order. When the host refuses one, its message goes to the error line and those
+// already amended get their old records back: a closed outline is never left broken between two
+// of its elements.
+bool AmendInTurn(const std::vector<PlannedAmend>& amends);

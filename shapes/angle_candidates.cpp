@@ -133,7 +133,7 @@ CandidateFailure ComputeAngleCandidate(const AngleCorner& c, double tiltDegrees,
     FigureRecord visible = arc;
     own.kind = kKindArc;  // a rounded corner is turned into its arc for the move
     visible.kind = kKindArc;
-    if (!MoveElementEnd(own, visible, !c.movingStart, out.pivot)) return CandidateFailure::NoTangent;
+    if (!PlanEndMove(own, visible, !c.movingStart, out.pivot)) return CandidateFailure::NoTangent;
   }
 
   const FigureRecord tilted = LineThrough(out.pivot, angle);

@@ -214,12 +214,11 @@ bool FinishAngleUndercut(const PickRecord& pick, double angle, Point2 directionP
 
   // Only the end at M moves (where the side before the line ends, or the side after it starts),
   // so that a corner element at the far end of that side keeps what it is derived from.
-  const bool movingEndIsStart = !c.movingStart;
-  if (!MoveElementEnd(ElementRef{instance, MovingNeighbourId(c)}, movingEndIsStart, chosen.far)) {
+  if (!AmendElementEnd(ElementRef{instance, MovingNeighbourId(c)}, c.movingStart, chosen.far)) {
     return Fail(ORV_T("직선요소를 수정할 수 없습니다."));
   }
   // The pivot arc now begins (V = E) or ends (V = S) where the tilted line touches it.
-  if (tangent && !MoveElementEnd(ElementRef{instance, pivotId}, c.movingStart, chosen.pivot)) {
+  if (tangent && !AmendElementEnd(ElementRef{instance, pivotId}, !c.movingStart, chosen.pivot)) {
     return Fail(ORV_T("원호요소를 수정할 수 없습니다."));
   }
 

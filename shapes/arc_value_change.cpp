@@ -115,7 +115,8 @@ bool ChangeArcValue(ReliefRun& run, double value) {
   }
   // Only the end shared with the arc moves; the stored records are the listing, trimmed at a
   // corner element at the piece's far end, and written back whole would cut that corner off.
-  const bool moved = cornerFirst ? MoveElementEnd(memory.afterRef, true, X) : MoveElementEnd(memory.beforeRef, false, X);
+  const bool moved =
+      cornerFirst ? AmendElementEnd(memory.afterRef, false, X) : AmendElementEnd(memory.beforeRef, true, X);
   if (!moved) {
     OrvMsgPutErrorMessage(cornerFirst ? ORV_T("직선요소를 수정할 수 없습니다.(12)")
                                       : ORV_T("직선요소를 수정할 수 없습니다.(22)"));

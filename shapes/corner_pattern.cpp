@@ -151,8 +151,8 @@ bool CreateCornerRelief(ReliefRun& run, bool overcut) {
   if (!RemovePieceAt(frame.segment, instanceId, frame.V, &ends)) return false;
   // G now ends the open outline on the corner's side. Only its corner end moves to T: its own
   // record still reaches the vertex of a corner element at its far end, which must keep it.
-  const bool moved = atStart ? MoveElementEnd(ElementRef{instanceId, ends.tail}, false, T)
-                             : MoveElementEnd(ElementRef{instanceId, ends.head}, true, T);
+  const bool moved = atStart ? AmendElementEnd(ElementRef{instanceId, ends.tail}, true, T)
+                             : AmendElementEnd(ElementRef{instanceId, ends.head}, false, T);
   if (!moved) {
     OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(35)"));
     return false;

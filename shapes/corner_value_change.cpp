@@ -107,11 +107,11 @@ bool RebuildArc(ReliefRun& run, double value, bool changedB, const LineType2Reco
   }
   // Only the ends shared with the arc move; the stored records are the listing, trimmed at a
   // corner element at a neighbour's far end, and written back whole would cut that corner off.
-  if (!MoveElementEnd(memory.beforeRef, false, F1)) {
+  if (!AmendElementEnd(memory.beforeRef, true, F1)) {
     OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(12)"));
     return false;
   }
-  if (!MoveElementEnd(memory.afterRef, true, F2)) {
+  if (!AmendElementEnd(memory.afterRef, false, F2)) {
     OrvMsgPutErrorMessage(ORV_T("직선요소를 수정할 수 없습니다.(13)"));
     return false;
   }

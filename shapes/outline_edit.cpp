@@ -83,13 +83,9 @@ bool JoinAndClose(SegmentId outline, SegmentId newSegment, int32_t layer, const 
   return true;
 }
 
-bool MoveElementEnd(ElementRef element, bool startPoint, Point2 point) {
+bool AmendElementEnd(ElementRef element, bool moveEnd, Point2 point) {
   FigureRecord own{};
   if (OrvFigGetFigure(&element, &own) == -1) return false;
-  if (startPoint) {
-    SetRecordStart(&own, point);
-  } else {
-    SetRecordEnd(&own, point);
-  }
-  return OrvFigAmendFigure(&element, &own) != -1;
+  const FigureRecord moved = moveEnd ? WithEnd(own, point) : WithStart(own, point);
+  return OrvFigAmendFigure(&element, &moved) != -1;
 }

@@ -31,6 +31,7 @@ ElementId CreateReliefElement(SegmentId newSegment, const FigureRecord& record, 
 // outline. The join's message is the caller's.
 bool JoinAndClose(SegmentId outline, SegmentId newSegment, int32_t layer, const OrvChar* joinMessage);
 
-// Moves one end of an element to the point and leaves the rest of its own record alone, so
-// that a corner element at its other end keeps the geometry it is derived from.
-bool MoveElementEnd(ElementRef element, bool startPoint, Point2 point);
+// Amends one end of an element (its end when moveEnd, else its start) to the point and leaves
+// the rest of its own record alone, so that a corner element at its other end keeps the
+// geometry it is derived from. Unchecked: PlanEndMove of geometry/ is the checked plan.
+bool AmendElementEnd(ElementRef element, bool moveEnd, Point2 point);

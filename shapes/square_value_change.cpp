@@ -14,6 +14,7 @@
 #include "annotate/shape_marking.h"
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
+#include "geometry/shape_removal.h"
 #include "shapes/outline_edit.h"
 #include "shapes/square_pattern.h"
 
@@ -21,43 +22,16 @@ namespace {
 
 double RecordDirection(const FigureRecord& record) { return DirectionAngle(RecordStart(record), RecordEnd(record)); }
 
-// One line of the notch or of the rest of the picked line, with its new own record and the one
-// it replaces.
-struct LineChange {
-  ElementRef line;
-  FigureRecord record;
-  FigureRecord old;
-  const OrvChar* failureMessage;
-};
-
-// Amends the lines in order. When the host refuses one, those already amended get their old
-// records back: the closed outline is never left broken between two of its lines.
-bool AmendInTurn(const std::vector<LineChange>& changes) {
-  for (size_t i = 0; i < changes.size(); ++i) {
-    if (OrvFigAmendFigure(&changes[i].line, &changes[i].record) != -1) continue;
-    OrvMsgPutErrorMessage(changes[i].failureMessage);
-    for (size_t j = i; j-- > 0;) OrvFigAmendFigure(&changes[j].line, &changes[j].old);
-    return false;
-  }
-  return true;
-}
-
 // The own record of an element beside the notch with one end moved, the rest as it stands, so
 // that a corner element at its far end keeps the geometry it is derived from.
 bool MovedEnd(const ElementRef& element, bool startPoint, Point2 point, const OrvChar* failureMessage,
-              LineChange* change) {
+              PlannedAmend* change) {
   FigureRecord own{};
   if (OrvFigGetFigure(&element, &own) == -1) {
     OrvMsgPutErrorMessage(failureMessage);
     return false;
   }
-  FigureRecord moved = own;
-  if (startPoint) {
-    SetRecordStart(&moved, point);
-  } else {
-    SetRecordEnd(&moved, point);
-  }
-  *change = LineChange{element, moved, own, failureMessage};
+  *change = PlannedAmend{element, startPoint ? WithStart(own, point) : WithEnd(own, point), own, failureMessage};
   return true;
 }
 
@@ -165,7 +139,7 @@ bool ChangeWidth(ReliefRun& run, double width) {
     SetRecordStart(&changed.afterRecord, newF2);
     // afterRecord is the listing, trimmed at a corner element at the rest's far end; only the
     // shared end point moves, so that the corner keeps the geometry it is derived from.
-    LineChange restChange{};
+    PlannedAmend restChange{};
     if (!MovedEnd(memory.afterRef, true, newF2, ORV_T("직선요소를 수정할 수 없습니다.(25)"), &restChange) ||
         !AmendInTurn({{memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(23)")},
                       {memory.shape3Ref, changed.shape3Record, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(24)")},
@@ -187,7 +161,7 @@ bool ChangeWidth(ReliefRun& run, double width) {
   changed.shapeRecord.line.start = newF1;
   changed.shapeRecord.line.end = newH1;
   changed.shape2Record.line.start = newH1;
-  LineChange restChange{};
+  PlannedAmend restChange{};
   if (!MovedEnd(memory.beforeRef, false, newF1, ORV_T("직선요소를 수정할 수 없습니다.(35)"), &restChange) ||
       !AmendInTurn({{memory.shapeRef, changed.shapeRecord, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(33)")},
                     {memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(34)")},
