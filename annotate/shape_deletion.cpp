@@ -26,11 +26,6 @@ const OrvChar* ModifyMessage(int32_t kind) {
   return kind == kKindLine ? ORV_T("직선요소를 수정할 수 없습니다.") : ORV_T("원호요소를 수정할 수 없습니다.");
 }
 
-bool ReadOwn(int32_t instanceId, ElementId id, FigureRecord* record) {
-  const ElementRef ref{instanceId, id};
-  return OrvFigGetFigure(&ref, record) != -1;
-}
-
 struct Side {
   ElementId id = -1;  // the element next to the tilted line
   FigureRecord own{};
@@ -82,9 +77,9 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
   Side prev;
   Side next;
   const SegmentId segment = OrvElmGetSegment(newLine);
-  if (segment == -1 || segment != pick.segmentId || !ReadOwn(instanceId, newLine, &line) || line.kind != kKindLine ||
-      !PrevElementWrapped(newLine, segment, &prev.id) || !ReadOwn(instanceId, prev.id, &prev.own) ||
-      !NextElementWrapped(newLine, segment, &next.id) || !ReadOwn(instanceId, next.id, &next.own)) {
+  if (segment == -1 || segment != pick.segmentId || !ReadOwnRecord(instanceId, newLine, &line) || line.kind != kKindLine ||
+      !PrevElementWrapped(newLine, segment, &prev.id) || !ReadOwnRecord(instanceId, prev.id, &prev.own) ||
+      !NextElementWrapped(newLine, segment, &next.id) || !ReadOwnRecord(instanceId, next.id, &next.own)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(1)"));
     return false;
   }
@@ -95,8 +90,8 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(2)"));
     return false;
   }
-  if (!PrevElementWrapped(prev.id, segment, &prev.beyond) || !ReadOwn(instanceId, prev.beyond, &prev.beyondOwn) ||
-      !NextElementWrapped(next.id, segment, &next.beyond) || !ReadOwn(instanceId, next.beyond, &next.beyondOwn)) {
+  if (!PrevElementWrapped(prev.id, segment, &prev.beyond) || !ReadOwnRecord(instanceId, prev.beyond, &prev.beyondOwn) ||
+      !NextElementWrapped(next.id, segment, &next.beyond) || !ReadOwnRecord(instanceId, next.beyond, &next.beyondOwn)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(3)"));
     return false;
   }

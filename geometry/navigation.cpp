@@ -22,20 +22,29 @@ Point2 ArcMidPoint(const FigureRecord& arc) {
   return {a.center.x + a.radius * std::cos(m), a.center.y + a.radius * std::sin(m)};
 }
 
+bool ChainNeighbour(ElementId element, SegmentId segment, bool forward, bool onlyWhenClosed, ElementId* neighbour) {
+  ElementId id = forward ? OrvElmGetNextElementId(element) : OrvElmGetPrevElementId(element);
+  if (id == -1) {
+    if (onlyWhenClosed && !OrvFigIsClosed(segment)) return false;
+    id = forward ? OrvSgmGetHeadElementId(segment) : OrvSgmGetTailElementId(segment);
+    if (id == -1) return false;
+  }
+  *neighbour = id;
+  return true;
+}
+
+bool ReadOwnRecord(int32_t instanceId, ElementId element, FigureRecord* record) {
+  const ElementRef ref{instanceId, element};
+  return OrvFigGetFigure(&ref, record) != -1;
+}
+
 namespace {
 
 // The host reports no neighbour at either end of a chain, closed or not; a closed chain
 // continues across its seam at the other end.
 bool NeighbourWrapped(ElementId element, SegmentId segment, ElementId* out, bool forward) {
   if (OrvSgmGetElementCount(segment) < 2) return false;
-  ElementId neighbour = forward ? OrvElmGetNextElementId(element) : OrvElmGetPrevElementId(element);
-  if (neighbour == -1) {
-    if (!OrvFigIsClosed(segment)) return false;
-    neighbour = forward ? OrvSgmGetHeadElementId(segment) : OrvSgmGetTailElementId(segment);
-    if (neighbour == -1) return false;
-  }
-  *out = neighbour;
-  return true;
+  return ChainNeighbour(element, segment, forward, true, out);
 }
 
 // The whole segment's listing around one element, read afresh for each lookup. The array

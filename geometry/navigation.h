@@ -7,6 +7,12 @@
 
 Point2 ArcMidPoint(const FigureRecord& arc);
 
+// The element after (forward) or before one of the chain; at an end of the chain the far end
+// stands in, across the seam of a closed chain only when onlyWhenClosed.
+bool ChainNeighbour(ElementId element, SegmentId segment, bool forward, bool onlyWhenClosed, ElementId* neighbour);
+// The element's own record as the host keeps it.
+bool ReadOwnRecord(int32_t instanceId, ElementId element, FigureRecord* record);
+
 bool PrevElementWrapped(ElementId element, SegmentId segment, ElementId* prev);
 bool NextElementWrapped(ElementId element, SegmentId segment, ElementId* next);
 

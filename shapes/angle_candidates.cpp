@@ -8,18 +8,10 @@
 
 namespace {
 
-// The element before or after one of the chain, the chain's far end standing in at its ends.
+// The element before or after one of the chain, the chain's far end standing in at its ends
+// (after a corner element at M is gone the outline is open).
 bool NeighbourOf(ElementId element, SegmentId segment, bool previous, ElementId* neighbour) {
-  ElementId id = previous ? OrvElmGetPrevElementId(element) : OrvElmGetNextElementId(element);
-  if (id == -1) id = previous ? OrvSgmGetTailElementId(segment) : OrvSgmGetHeadElementId(segment);
-  if (id == -1) return false;
-  *neighbour = id;
-  return true;
-}
-
-bool ReadOwn(int32_t instanceId, ElementId element, FigureRecord* record) {
-  const ElementRef ref{instanceId, element};
-  return OrvFigGetFigure(&ref, record) != -1;
+  return ChainNeighbour(element, segment, !previous, false, neighbour);
 }
 
 FigureRecord LineThrough(Point2 point, double angle) {
@@ -63,9 +55,9 @@ bool ReadAngleCorner(const PickRecord& pick, const AngleReadMessages& messages, 
   c.pick = ElementRef{pick.instanceId, pick.elementId};
 
   c.segment = OrvElmGetSegment(pick.elementId);
-  if (!ReadOwn(c.instanceId, pick.elementId, &c.line) || c.segment == -1 || OrvSgmGetElementCount(c.segment) < 2 ||
-      !NeighbourOf(pick.elementId, c.segment, true, &c.beforeId) || !ReadOwn(c.instanceId, c.beforeId, &c.before) ||
-      !NeighbourOf(pick.elementId, c.segment, false, &c.afterId) || !ReadOwn(c.instanceId, c.afterId, &c.after)) {
+  if (!ReadOwnRecord(c.instanceId, pick.elementId, &c.line) || c.segment == -1 || OrvSgmGetElementCount(c.segment) < 2 ||
+      !NeighbourOf(pick.elementId, c.segment, true, &c.beforeId) || !ReadOwnRecord(c.instanceId, c.beforeId, &c.before) ||
+      !NeighbourOf(pick.elementId, c.segment, false, &c.afterId) || !ReadOwnRecord(c.instanceId, c.afterId, &c.after)) {
     OrvMsgPutErrorMessage(messages.elements);
     return false;
   }
@@ -79,9 +71,9 @@ bool ReadAngleCorner(const PickRecord& pick, const AngleReadMessages& messages, 
     return false;
   }
   if (!NeighbourOf(c.beforeId, c.segment, true, &c.beforeBeforeId) ||
-      !ReadOwn(c.instanceId, c.beforeBeforeId, &c.beforeBefore) ||
+      !ReadOwnRecord(c.instanceId, c.beforeBeforeId, &c.beforeBefore) ||
       !NeighbourOf(c.afterId, c.segment, false, &c.afterAfterId) ||
-      !ReadOwn(c.instanceId, c.afterAfterId, &c.afterAfter)) {
+      !ReadOwnRecord(c.instanceId, c.afterAfterId, &c.afterAfter)) {
     OrvMsgPutErrorMessage(messages.beyond);
     return false;
   }

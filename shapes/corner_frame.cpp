@@ -10,16 +10,11 @@
 
 namespace {
 
-
 // The neighbour of the element in its chain, the far end of the chain standing in at an end.
 bool ReadNeighbourOwn(const CornerFrame& frame, bool previous, FigureRecord* record) {
-  ElementId neighbour = previous ? OrvElmGetPrevElementId(frame.element) : OrvElmGetNextElementId(frame.element);
-  if (neighbour == -1) {
-    neighbour = previous ? OrvSgmGetTailElementId(frame.segment) : OrvSgmGetHeadElementId(frame.segment);
-  }
-  if (neighbour == -1) return false;
-  const ElementRef ref{frame.instanceId, neighbour};
-  return OrvFigGetFigure(&ref, record) != -1;
+  ElementId neighbour = -1;
+  return ChainNeighbour(frame.element, frame.segment, !previous, false, &neighbour) &&
+         ReadOwnRecord(frame.instanceId, neighbour, record);
 }
 
 }  // namespace

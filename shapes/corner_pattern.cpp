@@ -65,11 +65,9 @@ bool ReleaseCornersAroundNeighbour(const CornerFrame& f) {
     OrvMsgPutErrorMessage(unreadable);
     return false;
   }
-  ElementId beyond = back ? OrvElmGetPrevElementId(neighbour) : OrvElmGetNextElementId(neighbour);
-  if (beyond == -1) beyond = back ? OrvSgmGetTailElementId(segment) : OrvSgmGetHeadElementId(segment);
-  const ElementRef beyondRef{f.instanceId, beyond};
+  ElementId beyond = -1;
   FigureRecord beyondOwn{};
-  if (beyond == -1 || OrvFigGetFigure(&beyondRef, &beyondOwn) == -1) {
+  if (!ChainNeighbour(neighbour, segment, !back, false, &beyond) || !ReadOwnRecord(f.instanceId, beyond, &beyondOwn)) {
     OrvMsgPutErrorMessage(unreadable);
     return false;
   }
