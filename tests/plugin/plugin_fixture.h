@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "command/command.h"
@@ -16,17 +17,15 @@
 #include "sim/sim.h"
 #include "platform/dialog_headless.h"
 #include "registry_sandbox.h"
+#include "scratch_folder.h"
 
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::Reset();
     ResetPluginState();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    settingsFile_ = std::filesystem::temp_directory_path() /
-                    ("kerfline-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                     info->name() + ".settings");
-    std::filesystem::remove(settingsFile_);
+    scratch_ = std::make_unique<ScratchFolder>("test");
+    settingsFile_ = scratch_->path() / "registry.txt";
     // Dialogs run against queued actions in every test (Windows would default to real windows).
     platform::SetDialogBackend(&platform::HeadlessDialogBackend());
     platform::ClearDialogActions();
@@ -39,8 +38,7 @@ class PluginTest : public ::testing::Test {
   void TearDown() override {
     platform::ClearDialogActions();
     platform::SetDialogBackend(nullptr);
-    std::filesystem::remove(settingsFile_);
-    std::filesystem::remove(settingsFile_.string() + ".tmp");
+    scratch_.reset();
   }
 
   // The soundness check of the whole drawing; run after every step that reported success.
@@ -51,5 +49,6 @@ class PluginTest : public ::testing::Test {
     EXPECT_TRUE(problems.empty()) << all;
   }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   std::filesystem::path settingsFile_;
 };

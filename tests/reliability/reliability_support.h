@@ -34,6 +34,13 @@ inline void RemoveSettingsFile() {
   std::filesystem::remove(SettingsFile().string() + ".bad", ec);
 }
 
+// The store goes with the test program: nothing of it stays in the temporary folder.
+struct SettingsFileRemoval {
+  SettingsFileRemoval() { SettingsFile(); }  // so that the path outlives this object
+  ~SettingsFileRemoval() { RemoveSettingsFile(); }
+};
+inline const SettingsFileRemoval settingsFileRemoval;
+
 // A fresh host, fresh plug-in state, no dialog actions waiting and an empty settings store.
 inline void Fresh() {
   ::setenv("KERFLINE_SETTINGS_FILE", SettingsFile().c_str(), 1);

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "registry_sandbox.h"
+#include "scratch_folder.h"
 #include "sim/sim.h"
 #include "sim/test_plugin.h"
 #include "tools/runner/runner.h"
@@ -18,11 +20,8 @@
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kerfline-runner-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    scratch_ = std::make_unique<ScratchFolder>("runner");
+    folder_ = scratch_->path();
 #if defined(_WIN32)
     registry_sandbox::RemoveVendorKey();  // Windows keeps the settings in the registry, not in the file
 #endif
@@ -31,7 +30,7 @@ class RunnerTest : public ::testing::Test {
       "path": [{"line": [10, 0]}, {"line": [10, 6]}, {"line": [0, 6]}, {"line": [0, 0]}]}]})");
     ResetSession();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { scratch_.reset(); }
 
   // A fresh host and test plug-in whose first step takes picks of figure lines, bare points and
   // key-ins; the end button ends the run.
@@ -82,6 +81,7 @@ class RunnerTest : public ::testing::Test {
 
   int Run(const std::string& script) { return Run(script, AllOutputs()); }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   std::filesystem::path folder_;
   std::ostringstream out_;
   std::ostringstream err_;

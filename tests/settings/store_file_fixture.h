@@ -10,27 +10,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/registry.h"
 #include "registry_sandbox.h"
+#include "scratch_folder.h"
 
 class StoreFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kerfline-settings-") + std::to_string(::getpid()) + "-" +
-                       info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';  // parameterised test names
-    folder_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    scratch_ = std::make_unique<ScratchFolder>("settings");
+    folder_ = scratch_->path();
     UseFile(folder_ / "registry.txt");
   }
   void TearDown() override {
     platform::SetRegistryWarningHandler(nullptr);
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
   }
 
   // Points the store at file for the calls that follow.
@@ -52,6 +48,7 @@ class StoreFileTest : public ::testing::Test {
     out << bytes;
   }
 
+  std::unique_ptr<ScratchFolder> scratch_;
   std::filesystem::path folder_;
   std::filesystem::path file_;
 };

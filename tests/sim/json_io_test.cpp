@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/orv_lib.h"
+#include "scratch_folder.h"
 #include "sim/sim.h"
 
 namespace {
@@ -366,9 +367,8 @@ TEST_F(JsonIoTest, BadDrawingsAreRefusedWithTheirPlace) {
 }
 
 TEST_F(JsonIoTest, FilesThatCannotBeReadNameTheFile) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kerfline-json-io-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const ScratchFolder scratch("json-io");
+  const std::filesystem::path& folder = scratch.path();
   const std::string missing = (folder / "missing.json").string();
   const std::string broken = (folder / "broken.json").string();
   std::ofstream(broken) << "{\"outlines\": [\n  {\"closed\": tru}]}";
@@ -377,7 +377,6 @@ TEST_F(JsonIoTest, FilesThatCannotBeReadNameTheFile) {
   EXPECT_EQ(error, missing + ": cannot open the file");
   EXPECT_FALSE(sim::LoadDrawingFile(broken, &error));
   EXPECT_EQ(error.rfind(broken + ": malformed JSON: parse error at line 2", 0), 0u) << error;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
