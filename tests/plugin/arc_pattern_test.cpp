@@ -10,6 +10,7 @@
 #include "geometry/navigation.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ const double kRoot5 = std::sqrt(5.0);
 
 class ArcPatternTest : public PluginTest {};
 
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
+using kit::ExpectPoint;
 
 // The relief as remembered and as drawn: its arc record, the dimension of A, the outline.
 struct ReliefCase {

@@ -11,6 +11,7 @@
 #include "annotate/shape_marking.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ const double kRoot8 = std::sqrt(8.0);
 
 class ArcValueChangeTest : public PluginTest {};
 
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
+using kit::ExpectPoint;
 
 TEST_F(ArcValueChangeTest, RebuildsTheArcForANewAOrB) {
   struct Change {

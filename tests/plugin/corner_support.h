@@ -15,6 +15,7 @@
 #include "plugin/relief_support.h"
 #include "shapes/corner_pattern.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace corner_support {
 
@@ -22,10 +23,7 @@ inline const std::vector<Point2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 // The L of the worked undercut: its corner (5, 5) is concave.
 inline const std::vector<Point2> kEll = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
 
-inline void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
+using kit::ExpectPoint;
 
 inline double DistanceToSegment(Point2 p, Point2 a, Point2 b) {
   const double dx = b.x - a.x, dy = b.y - a.y;

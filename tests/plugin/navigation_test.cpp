@@ -5,30 +5,14 @@
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "record_kit.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-FigureRecord Line(Point2 a, Point2 b, int32_t kind = kKindLine) {
-  FigureRecord r{};
-  r.kind = kind;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-FigureRecord Arc(Point2 center, Point2 start, Point2 end, double radius, int32_t direction,
-                 int32_t kind = kKindArc) {
-  FigureRecord r{};
-  r.kind = kind;
-  r.arc.center = center;
-  r.arc.start = start;
-  r.arc.end = end;
-  r.arc.radius = radius;
-  r.arc.direction = direction;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
 
 // An opaque record (kinds 2, 4, 5) with its end points in the arc's places.
 FigureRecord Opaque(int32_t kind, Point2 start, Point2 end) {

@@ -15,33 +15,18 @@
 #include "annotate/shape_marking.h"
 #include "host/orv_lib.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace outline {
 
-constexpr double kTolerance = 1e-6;
+using kit::kTolerance;
 
-inline FigureRecord Line(Point2 start, Point2 end) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = start;
-  r.line.end = end;
-  return r;
-}
-
-inline FigureRecord Arc(Point2 center, double radius, Point2 start, Point2 end, bool clockwise) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.radius = radius;
-  r.arc.start = start;
-  r.arc.end = end;
-  r.arc.direction = clockwise ? kArcClockwise : kArcCounterClockwise;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
 
 // A rounded corner as the listing shows it: kind 7 in the arc layout.
 inline FigureRecord RoundCorner(Point2 center, double radius, Point2 start, Point2 end, bool clockwise) {
-  FigureRecord r = Arc(center, radius, start, end, clockwise);
+  FigureRecord r = Arc(center, start, end, radius, clockwise ? kArcClockwise : kArcCounterClockwise);
   r.kind = kKindRoundCorner;
   return r;
 }
@@ -215,7 +200,7 @@ inline std::vector<FigureRecord> Rectangle() { return Polygon({{0, 0}, {10, 0}, 
 // `rotate` moves the chain's seam: the chain starts at that record of the unrotated order, so
 // rotate 1 puts the arc at the head and the bottom line at the tail.
 inline HandRelief PerpendicularNotch(size_t rotate = 0, bool closed = true) {
-  std::vector<FigureRecord> records = {Line({0, 0}, {8, 0}), Arc({10, 0}, 2, {8, 0}, {10, 2}, true),
+  std::vector<FigureRecord> records = {Line({0, 0}, {8, 0}), Arc({10, 0}, {8, 0}, {10, 2}, 2, kArcClockwise),
                                        Line({10, 2}, {10, 6}), Line({10, 6}, {0, 6}), Line({0, 6}, {0, 0})};
   std::rotate(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(rotate % 5), records.end());
   const size_t arcAt = (5 + 1 - rotate % 5) % 5;
@@ -249,19 +234,19 @@ inline HandRelief NotchAfterRoundCorner() {
 // distances (old end at x = 8) the second in the line's direction, x = 12.
 inline HandRelief LineThenArc(double oldEndX) {
   const double meet = std::fabs(oldEndX - 4) < std::fabs(oldEndX - 12) ? 4 : 12;
-  return Build({Line({0, 0}, {oldEndX, 0}), Line({oldEndX, 0}, {13, 3}), Arc({8, 3}, 5, {13, 3}, {12, 6}, false),
+  return Build({Line({0, 0}, {oldEndX, 0}), Line({oldEndX, 0}, {13, 3}), Arc({8, 3}, {13, 3}, {12, 6}, 5, kArcCounterClockwise),
                 Line({12, 6}, {0, 6}), Line({0, 6}, {0, 0})},
                {1},
-               Closed({Line({0, 0}, {meet, 0}), Arc({8, 3}, 5, {meet, 0}, {12, 6}, false), Line({12, 6}, {0, 6}),
+               Closed({Line({0, 0}, {meet, 0}), Arc({8, 3}, {meet, 0}, {12, 6}, 5, kArcCounterClockwise), Line({12, 6}, {0, 6}),
                        Line({0, 6}, {0, 0})}));
 }
 
 // LineThenArc(10) run the other way round: the arc comes first, then the line to the origin.
 inline HandRelief ArcThenLine() {
-  return Build({Line({0, 0}, {0, 6}), Line({0, 6}, {12, 6}), Arc({8, 3}, 5, {12, 6}, {13, 3}, true),
+  return Build({Line({0, 0}, {0, 6}), Line({0, 6}, {12, 6}), Arc({8, 3}, {12, 6}, {13, 3}, 5, kArcClockwise),
                 Line({13, 3}, {10, 0}), Line({10, 0}, {0, 0})},
                {3},
-               Closed({Line({0, 0}, {0, 6}), Line({0, 6}, {12, 6}), Arc({8, 3}, 5, {12, 6}, {12, 0}, true),
+               Closed({Line({0, 0}, {0, 6}), Line({0, 6}, {12, 6}), Arc({8, 3}, {12, 6}, {12, 0}, 5, kArcClockwise),
                        Line({12, 0}, {0, 0})}));
 }
 
@@ -270,10 +255,10 @@ inline HandRelief ArcThenLine() {
 // points at 120 and 60 degrees). Deleting it trims both arcs back to (3,4).
 inline HandRelief CrossingArcs() {
   const double h = 2.5 * std::sqrt(3.0);
-  return Build({Arc({6, 0}, 5, {1, 0}, {3.5, h}, true), Line({3.5, h}, {2.5, h}),
-                Arc({0, 0}, 5, {2.5, h}, {5, 0}, true), Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})},
+  return Build({Arc({6, 0}, {1, 0}, {3.5, h}, 5, kArcClockwise), Line({3.5, h}, {2.5, h}),
+                Arc({0, 0}, {2.5, h}, {5, 0}, 5, kArcClockwise), Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})},
                {1},
-               Closed({Arc({6, 0}, 5, {1, 0}, {3, 4}, true), Arc({0, 0}, 5, {3, 4}, {5, 0}, true),
+               Closed({Arc({6, 0}, {1, 0}, {3, 4}, 5, kArcClockwise), Arc({0, 0}, {3, 4}, {5, 0}, 5, kArcClockwise),
                        Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})}));
 }
 
@@ -307,7 +292,7 @@ inline HandRelief ReliefAfterRoundCorner() {
   r.chain = Chain(r.segment);
   const double t = 2 * (std::sqrt(2.0) - 1);
   const double y = 2 - std::sqrt(4 - (1 + t) * (1 + t));
-  r.plain = Closed({Line({0, 0}, {8 - t, 0}), Arc({8 - t, 2}, 2, {8 - t, 0}, {9, y}, false), Line({9, y}, {9, 6}),
+  r.plain = Closed({Line({0, 0}, {8 - t, 0}), Arc({8 - t, 2}, {8 - t, 0}, {9, y}, 2, kArcCounterClockwise), Line({9, y}, {9, 6}),
                     Line({9, 6}, {0, 6}), Line({0, 6}, {0, 0})});
   return r;
 }
@@ -345,13 +330,13 @@ inline HandUndercut TiltedToArc() {
   const Point2 x{0, t.y + t.x / 10};
   HandUndercut u;
   u.segment = sim::AddFigure(
-      {Line(x, t), Arc({10, 2}, 2, t, {12, 2}, false), Line({12, 2}, {12, 6}), Line({12, 6}, {0, 6}), Line({0, 6}, x)},
+      {Line(x, t), Arc({10, 2}, t, {12, 2}, 2, kArcCounterClockwise), Line({12, 2}, {12, 6}), Line({12, 6}, {0, 6}), Line({0, 6}, x)},
       true);
   u.chain = Chain(u.segment);
   u.tilted = u.chain[0];
   u.start = {0, 0};
   u.end = {10, 0};
-  u.plain = Closed({Line({0, 0}, {10, 0}), Arc({10, 2}, 2, {10, 0}, {12, 2}, false), Line({12, 2}, {12, 6}),
+  u.plain = Closed({Line({0, 0}, {10, 0}), Arc({10, 2}, {10, 0}, {12, 2}, 2, kArcCounterClockwise), Line({12, 2}, {12, 6}),
                     Line({12, 6}, {0, 6}), Line({0, 6}, {0, 0})});
   MarkUndercut(u.segment, u.tilted, 5.71, u.start, u.end);
   return u;

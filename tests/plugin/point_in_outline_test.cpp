@@ -4,19 +4,14 @@
 #include "geometry/point_in_outline.h"
 #include "host/orv_lib.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "record_kit.h"
 
 namespace {
 
 constexpr int kOutside = 1;
 constexpr int kInside = 0;
 
-FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
+using kit::Line;
 
 FigureRecord WithKind(int32_t kind, Point2 start, Point2 end) {
   FigureRecord r{};

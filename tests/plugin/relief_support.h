@@ -17,27 +17,12 @@
 #include "text/text.h"
 #include "settings/settings_store.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace relief {
 
-inline FigureRecord Line(Point2 from, Point2 to) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = from;
-  r.line.end = to;
-  return r;
-}
-
-inline FigureRecord Arc(Point2 center, Point2 from, Point2 to, double radius, int32_t direction) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.start = from;
-  r.arc.end = to;
-  r.arc.radius = radius;
-  r.arc.direction = direction;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
 
 // Stored settings as the first step loads them.
 inline void UseSettings(int pattern, double a, double b, double c, bool autoSave = false) {

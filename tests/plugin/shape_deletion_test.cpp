@@ -169,7 +169,7 @@ TEST_F(DeleteStepTest, ListThatIsNotOneRunLeavesEverythingAndWaits) {
 }
 
 TEST_F(DeleteStepTest, ReliefThatCannotBeRejoinedEndsTheStepAndKeepsItsRecord) {
-  const HandRelief r = Build({Line({0, 0}, {10, 0}), Line({10, 0}, {11, 5}), Arc({8, 5}, 3, {11, 5}, {8, 8}, false),
+  const HandRelief r = Build({Line({0, 0}, {10, 0}), Line({10, 0}, {11, 5}), Arc({8, 5}, {11, 5}, {8, 8}, 3, kArcCounterClockwise),
                               Line({8, 8}, {0, 8}), Line({0, 8}, {0, 0})},
                              {1}, {});
   const Outline before = Take(r.segment);

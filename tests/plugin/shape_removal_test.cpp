@@ -33,8 +33,8 @@ bool FindAndRemove(const HandRelief& r) {
 // the chain starting at the second one: the relief runs across the seam of the closed chain.
 HandRelief SeamNotch() {
   const double s = std::sqrt(2.0);
-  return Build({Arc({10, 0}, 2, {10 - s, s}, {10, 2}, true), Line({10, 2}, {10, 6}), Line({10, 6}, {0, 6}),
-                Line({0, 6}, {0, 0}), Line({0, 0}, {8, 0}), Arc({10, 0}, 2, {8, 0}, {10 - s, s}, true)},
+  return Build({Arc({10, 0}, {10 - s, s}, {10, 2}, 2, kArcClockwise), Line({10, 2}, {10, 6}), Line({10, 6}, {0, 6}),
+                Line({0, 6}, {0, 0}), Line({0, 0}, {8, 0}), Arc({10, 0}, {8, 0}, {10 - s, s}, 2, kArcClockwise)},
                {5, 0}, Closed(Rectangle()));
 }
 
@@ -42,7 +42,7 @@ HandRelief SeamNotch() {
 // The two lines are parallel with opposite directions and are merged: the next line runs from
 // the bottom line's start (0,0) to its own end (4,2).
 HandRelief OppositeParallel() {
-  return Build({Line({0, 0}, {10, 0}), Arc({10, 1}, 1, {10, 0}, {10, 2}, false), Line({10, 2}, {4, 2}),
+  return Build({Line({0, 0}, {10, 0}), Arc({10, 1}, {10, 0}, {10, 2}, 1, kArcCounterClockwise), Line({10, 2}, {4, 2}),
                 Line({4, 2}, {4, 5}), Line({4, 5}, {0, 5}), Line({0, 5}, {0, 0})},
                {1}, Closed({Line({0, 0}, {4, 2}), Line({4, 2}, {4, 5}), Line({4, 5}, {0, 5}), Line({0, 5}, {0, 0})}));
 }
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The line y=0 and a circle about (8,5) of radius 3 never meet.
 HandRelief LineArcApart() {
-  return Build({Line({0, 0}, {10, 0}), Line({10, 0}, {11, 5}), Arc({8, 5}, 3, {11, 5}, {8, 8}, false),
+  return Build({Line({0, 0}, {10, 0}), Line({10, 0}, {11, 5}), Arc({8, 5}, {11, 5}, {8, 8}, 3, kArcCounterClockwise),
                 Line({8, 8}, {0, 8}), Line({0, 8}, {0, 0})},
                {1}, {});
 }
@@ -112,7 +112,7 @@ HandRelief OpaqueNeighbour() {
   opaque.kind = kKindOpaque5;
   opaque.arc.start = {0, 0};
   opaque.arc.end = {8, 0};
-  return Build({opaque, Arc({10, 0}, 2, {8, 0}, {10, 2}, true), Line({10, 2}, {10, 6}), Line({10, 6}, {0, 6}),
+  return Build({opaque, Arc({10, 0}, {8, 0}, {10, 2}, 2, kArcClockwise), Line({10, 2}, {10, 6}), Line({10, 6}, {0, 6}),
                 Line({0, 6}, {0, 0})},
                {1}, {});
 }

@@ -11,6 +11,7 @@
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 #include "shapes/square_pattern.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using relief::Line;
 
 class SquarePatternTest : public PluginTest {};
 
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
+using kit::ExpectPoint;
 
 // The notch built as the command's first step builds it: A, B and C in the command state, the
 // pick on the given element of the outline.

@@ -11,6 +11,7 @@
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 #include "shapes/square_pattern.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using relief::Line;
 
 class SquareValueChangeTest : public PluginTest {};
 
-void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
-}
+using kit::ExpectPoint;
 
 // The notch of A = 2, B = 3 built on the bottom line as the command's first step builds it.
 void BuildSquare(bool overcut, Point2 pick, SegmentId outline) {

@@ -8,6 +8,7 @@
 #include "annotate/temporary_dimensions.h"
 #include "host/orv_lib.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -15,24 +16,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDiag13 = 9.1923881554251186;
 
-FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-FigureRecord Arc(Point2 center, Point2 start, Point2 end, double radius, int32_t direction) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.start = start;
-  r.arc.end = end;
-  r.arc.radius = radius;
-  r.arc.direction = direction;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
 
 template <typename Record>
 Record Zero() {

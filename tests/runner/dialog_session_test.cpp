@@ -10,6 +10,7 @@
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "platform/dialog_headless.h"
+#include "record_kit.h"
 #include "runner_fixture.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"
@@ -19,10 +20,11 @@ namespace {
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-void ExpectPoint(const json& point, double x, double y) {
-  ASSERT_EQ(point.size(), 2u);
-  EXPECT_NEAR(point[0].get<double>(), x, sim::kTolerance);
-  EXPECT_NEAR(point[1].get<double>(), y, sim::kTolerance);
+using kit::ExpectPoint;
+
+Point2 PointOf(const json& point) {
+  EXPECT_EQ(point.size(), 2u);
+  return point.size() == 2 ? Point2{point[0].get<double>(), point[1].get<double>()} : Point2{};
 }
 
 TEST_F(RunnerTest, DialogSessionChoosesTheCornerOvercutAndBuildsItWithTheNewWidth) {
@@ -74,10 +76,10 @@ TEST_F(RunnerTest, DialogSessionChoosesTheCornerOvercutAndBuildsItWithTheNewWidt
     const int kind = e["kind"].get<int>();
     if (kind == kKindArc) {
       ++arcs;
-      ExpectPoint(e["center"], 2, 1);
+      ExpectPoint(PointOf(e["center"]), {2, 1});
       EXPECT_NEAR(e["radius"].get<double>(), 2.0, sim::kTolerance);
-      ExpectPoint(e["start"], 0, 1);
-      ExpectPoint(e["end"], xCut, 0);
+      ExpectPoint(PointOf(e["start"]), {0, 1});
+      ExpectPoint(PointOf(e["end"]), {xCut, 0});
       EXPECT_EQ(e["direction"], kArcCounterClockwise);
     } else if (kind == kKindRoundCorner) {
       ++corners;

@@ -9,6 +9,7 @@
 
 #include "host/orv_lib.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -63,26 +64,8 @@ LeaderRecord Leader(DimPoint tip, DimPoint text, const OrvChar* words) {
   return r;
 }
 
-FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-FigureRecord Arc(Point2 center, Point2 start, Point2 end, double radius, int32_t direction) {
-  FigureRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.start = start;
-  r.arc.end = end;
-  r.arc.radius = radius;
-  r.arc.direction = direction;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
 
 void ExpectNear(Point2 actual, Point2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-9);

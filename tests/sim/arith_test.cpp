@@ -8,6 +8,7 @@
 
 #include "host/orv_lib.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -16,32 +17,9 @@ constexpr double kEps = 1e-9;
 const double kSqrt2 = std::sqrt(2.0);
 const double kSqrt5 = std::sqrt(5.0);
 
-FigureRecord Line(Point2 a, Point2 b, int32_t kind = kKindLine) {
-  FigureRecord r{};
-  r.kind = kind;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-FigureRecord Arc(Point2 c, double radius, Point2 s, Point2 e, int32_t direction, int32_t kind = kKindArc) {
-  FigureRecord r{};
-  r.kind = kind;
-  r.arc.center = c;
-  r.arc.radius = radius;
-  r.arc.start = s;
-  r.arc.end = e;
-  r.arc.direction = direction;
-  return r;
-}
-
-void ExpectPoint(Point2 expected, double x, double y, const char* what = "") {
-  EXPECT_NEAR(expected.x, x, kEps) << what;
-  EXPECT_NEAR(expected.y, y, kEps) << what;
-}
-void ExpectPoint(Point2 expected, Point2 actual, const char* what = "") {
-  ExpectPoint(expected, actual.x, actual.y, what);
-}
+using kit::Line;
+using kit::Arc;
+using kit::ExpectPoint;
 
 class ArithTest : public ::testing::Test {
  protected:
@@ -69,11 +47,11 @@ TEST_F(ArithTest, LineLineMeetsOnceOrNotAtAll) {
   // Unbounded: the vertical from (5,1) up does not reach y = 0 as drawn.
   const FigureRecord vertical = Line({5, 1}, {5, 6}, kKindChamfer);
   ASSERT_EQ(1, OrvAriItsLinLin(0, &bottom, &vertical, out));
-  ExpectPoint({5, 0}, out[0].x, out[0].y);
+  ExpectPoint({out[0].x, out[0].y}, {5, 0});
   const FigureRecord diagonal = Line({0, 2}, {2, 0});
   const FigureRecord rising = Line({0, 0}, {1, 1});
   ASSERT_EQ(1, OrvAriItsLinLin(0, &rising, &diagonal, out));
-  ExpectPoint({1, 1}, out[0].x, out[0].y);
+  ExpectPoint({out[0].x, out[0].y}, {1, 1});
   const FigureRecord parallel = Line({3, 2}, {-4, 2});
   EXPECT_EQ(0, OrvAriItsLinLin(0, &bottom, &parallel, out));
 }
@@ -81,7 +59,7 @@ TEST_F(ArithTest, LineLineMeetsOnceOrNotAtAll) {
 // Circle of radius 5 about the origin and the arc over its left half (counter-clockwise from
 // (0,5) to (0,-5)): the x axis cuts the circle at (-5,0), on the arc, and (5,0), off it.
 TEST_F(ArithTest, LineArcPointsInTheLinesDirection) {
-  const FigureRecord left = Arc({0, 0}, 5, {0, 5}, {0, -5}, 2);
+  const FigureRecord left = Arc({0, 0}, {0, 5}, {0, -5}, 5, 2);
   struct Case {
     const char* name;
     FigureRecord line;
@@ -101,11 +79,11 @@ TEST_F(ArithTest, LineArcPointsInTheLinesDirection) {
     IntersectionEntry out[2]{};
     ASSERT_EQ(c.count, OrvAriItsLinArc(0, &c.line, &left, out)) << c.name;
     if (c.count >= 1) {
-      ExpectPoint(c.p0, out[0].x, out[0].y, c.name);
+      ExpectPoint({out[0].x, out[0].y}, c.p0, c.name);
       EXPECT_EQ(c.flag0, out[0].flag) << c.name;
     }
     if (c.count == 2) {
-      ExpectPoint(c.p1, out[1].x, out[1].y, c.name);
+      ExpectPoint({out[1].x, out[1].y}, c.p1, c.name);
       EXPECT_EQ(c.flag1, out[1].flag) << c.name;
     }
     // Entries not reported carry no usable point.
@@ -117,39 +95,39 @@ TEST_F(ArithTest, LineArcPointsInTheLinesDirection) {
 TEST_F(ArithTest, LineArcTakesTheArcFieldsWhateverTheKind) {
   const FigureRecord line = Line({-10, 0}, {10, 0});
   for (int32_t kind : {0, 7, 12345}) {
-    const FigureRecord probe = Arc({0, 0}, 5, {0, 5}, {0, -5}, 2, kind);
+    const FigureRecord probe = Arc({0, 0}, {0, 5}, {0, -5}, 5, 2, kind);
     IntersectionEntry out[2]{};
     ASSERT_EQ(2, OrvAriItsLinArc(0, &line, &probe, out)) << kind;
-    ExpectPoint({-5, 0}, out[0].x, out[0].y);
-    ExpectPoint({5, 0}, out[1].x, out[1].y);
+    ExpectPoint({out[0].x, out[0].y}, {-5, 0});
+    ExpectPoint({out[1].x, out[1].y}, {5, 0});
   }
 }
 
 // Circles of radius 5 about (0,0) and (8,0) meet at (4,3) and (4,-3) (chord at x = 4, half
 // length 3). Entries run counter-clockwise about the first circle from the second center.
 TEST_F(ArithTest, ArcArcFlagsPointsOnBothSpans) {
-  const FigureRecord upper = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 2);      // angles 0..pi
-  const FigureRecord leftOf8 = Arc({8, 0}, 5, {8, 5}, {8, -5}, 2);    // left half about (8,0)
+  const FigureRecord upper = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 2);      // angles 0..pi
+  const FigureRecord leftOf8 = Arc({8, 0}, {8, 5}, {8, -5}, 5, 2);    // left half about (8,0)
   IntersectionEntry out[2]{};
   ASSERT_EQ(2, OrvAriItsArcArc(0, &upper, &leftOf8, out));
-  ExpectPoint({4, 3}, out[0].x, out[0].y);
+  ExpectPoint({out[0].x, out[0].y}, {4, 3});
   EXPECT_EQ(1, out[0].flag);
-  ExpectPoint({4, -3}, out[1].x, out[1].y);
+  ExpectPoint({out[1].x, out[1].y}, {4, -3});
   EXPECT_EQ(0, out[1].flag);
   // Swapped: about (8,0) from the direction of (0,0) counter-clockwise, (4,-3) comes first.
   ASSERT_EQ(2, OrvAriItsArcArc(0, &leftOf8, &upper, out));
-  ExpectPoint({4, -3}, out[0].x, out[0].y);
+  ExpectPoint({out[0].x, out[0].y}, {4, -3});
   EXPECT_EQ(0, out[0].flag);
-  ExpectPoint({4, 3}, out[1].x, out[1].y);
+  ExpectPoint({out[1].x, out[1].y}, {4, 3});
   EXPECT_EQ(1, out[1].flag);
 
-  const FigureRecord touching = Arc({10, 0}, 5, {5, 0}, {15, 0}, 1);
+  const FigureRecord touching = Arc({10, 0}, {5, 0}, {15, 0}, 5, 1);
   ASSERT_EQ(1, OrvAriItsArcArc(0, &upper, &touching, out));
-  ExpectPoint({5, 0}, out[0].x, out[0].y);
-  const FigureRecord concentric = Arc({0, 0}, 3, {3, 0}, {-3, 0}, 2);
+  ExpectPoint({out[0].x, out[0].y}, {5, 0});
+  const FigureRecord concentric = Arc({0, 0}, {3, 0}, {-3, 0}, 3, 2);
   EXPECT_EQ(0, OrvAriItsArcArc(0, &upper, &concentric, out));
   EXPECT_EQ(0, OrvAriItsArcArc(0, &upper, &upper, out));
-  const FigureRecord apart = Arc({20, 0}, 5, {25, 0}, {15, 0}, 2);
+  const FigureRecord apart = Arc({20, 0}, {25, 0}, {15, 0}, 5, 2);
   EXPECT_EQ(0, OrvAriItsArcArc(0, &upper, &apart, out));
 }
 
@@ -174,8 +152,8 @@ TEST_F(ArithTest, TangentCircleThroughPointTouchingLine) {
   for (const auto& c : cases) {
     Point2 center{}, contact{};
     ASSERT_EQ(0, OrvAriTanCirPntLin(3, &through, &c.line, &c.hint, &center, &contact)) << c.name;
-    ExpectPoint(c.center, center, c.name);
-    ExpectPoint(c.contact, contact, c.name);
+    ExpectPoint(center, c.center, c.name);
+    ExpectPoint(contact, c.contact, c.name);
   }
   Point2 center{}, contact{};
   const Point2 hint{0, -7};
@@ -198,11 +176,11 @@ TEST_F(ArithTest, ArcOvercutChainOfCalls) {
   Point2 k{}, t{};
   ASSERT_EQ(0, OrvAriTanCirPntLin(3, &v, &parallel, &hint, &k, &t));
   const FigureRecord picked = Line({0, 0}, {10, 0});
-  const FigureRecord tangentArc = Arc(k, 3, v, t, 2);
+  const FigureRecord tangentArc = Arc(k, v, t, 3, 2);
   IntersectionEntry out[2]{};
   ASSERT_EQ(2, OrvAriItsLinArc(0, &picked, &tangentArc, out));
-  ExpectPoint({0, 0}, out[0].x, out[0].y);
-  ExpectPoint({2 * kSqrt5, 0}, out[1].x, out[1].y);
+  ExpectPoint({out[0].x, out[0].y}, {0, 0});
+  ExpectPoint({out[1].x, out[1].y}, {2 * kSqrt5, 0});
 }
 
 // Of the circles touching both lines, the one on hint2's side of line1 and hint1's side of
@@ -233,9 +211,9 @@ TEST_F(ArithTest, TangentCircleTouchingTwoLines) {
     Point2 center{};
     IntersectionEntry contacts[2]{};
     ASSERT_EQ(0, OrvAriTanCir2Lins(c.r, &c.g, &c.lp, &h1, &h2, &center, contacts)) << c.name;
-    ExpectPoint(c.center, center, c.name);
-    ExpectPoint(c.onG, contacts[0].x, contacts[0].y, c.name);
-    ExpectPoint(c.onLp, contacts[1].x, contacts[1].y, c.name);
+    ExpectPoint(center, c.center, c.name);
+    ExpectPoint({contacts[0].x, contacts[0].y}, c.onG, c.name);
+    ExpectPoint({contacts[1].x, contacts[1].y}, c.onLp, c.name);
   }
 }
 
@@ -263,13 +241,13 @@ TEST_F(ArithTest, TangentPointOfLineAtAngle) {
       {0, {0, 5}, {0, 2}},   {0, {1, -5}, {0, -2}},          {180, {0, 5}, {0, 2}},
       {90, {3, 1}, {2, 0}},  {45, {-3, 3}, {-kSqrt2, kSqrt2}}, {-45, {-3, -3}, {-kSqrt2, -kSqrt2}},
   };
-  const FigureRecord arc = Arc({0, 0}, 2, {2, 0}, {0, 2}, 2, 0);  // kind word unset
+  const FigureRecord arc = Arc({0, 0}, {2, 0}, {0, 2}, 2, 2, 0);  // kind word unset
   for (const Case& c : cases) {
     Point2 t{};
     ASSERT_EQ(0, OrvAriTanLinAngArc(c.degrees, &arc, &c.hint, &t)) << c.degrees;
-    ExpectPoint(c.expected, t);
+    ExpectPoint(t, c.expected);
   }
-  const FigureRecord flat = Arc({0, 0}, 0, {0, 0}, {0, 0}, 2);
+  const FigureRecord flat = Arc({0, 0}, {0, 0}, {0, 0}, 0, 2);
   Point2 t{};
   const Point2 hint{1, 1};
   EXPECT_EQ(-1, OrvAriTanLinAngArc(10, &flat, &hint, &t));
@@ -284,7 +262,7 @@ TEST_F(ArithTest, InOutOfClosedChain) {
   // Top side replaced by a half circle bulging up through (5,15), then a chamfer-layout
   // record for the left side.
   auto bulged = chain;
-  bulged[2] = Arc({5, 10}, 5, {10, 10}, {0, 10}, 2);
+  bulged[2] = Arc({5, 10}, {10, 10}, {0, 10}, 5, 2);
   bulged[3].kind = kKindChamfer;
   struct Case {
     const std::vector<FigureRecord>* records;
@@ -309,7 +287,7 @@ TEST_F(ArithTest, InOutRefusesWhatIsNotOneClosedChain) {
   auto badKind = Square();
   badKind[0].kind = 9;
   auto offCircle = Square();
-  offCircle[2] = Arc({5, 10}, 4, {10, 10}, {0, 10}, 2);  // ends 5 from the center, radius 4
+  offCircle[2] = Arc({5, 10}, {10, 10}, {0, 10}, 4, 2);  // ends 5 from the center, radius 4
   auto zeroLength = Square();
   zeroLength.insert(zeroLength.begin() + 1, Line({10, 0}, {10, 0}));
   for (const auto* records : {&broken, &open, &badKind, &offCircle, &zeroLength}) {
@@ -328,9 +306,9 @@ TEST_F(ArithTest, NonFiniteInputIsRefusedEverywhere) {
   for (double b : bad) {
     const FigureRecord line = Line({0, 0}, {b, 1});
     const FigureRecord good = Line({0, 0}, {0, 10});
-    const FigureRecord arc = Arc({b, 0}, 5, {5, 0}, {-5, 0}, 2);
-    const FigureRecord badRadius = Arc({0, 0}, b, {5, 0}, {-5, 0}, 2);
-    const FigureRecord goodArc = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 2);
+    const FigureRecord arc = Arc({b, 0}, {5, 0}, {-5, 0}, 5, 2);
+    const FigureRecord badRadius = Arc({0, 0}, {5, 0}, {-5, 0}, b, 2);
+    const FigureRecord goodArc = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 2);
     const Point2 p{0, 0}, badPoint{b, 0}, hint{1, 1};
     IntersectionEntry out[2]{};
     Point2 c{}, t{};
@@ -352,7 +330,7 @@ TEST_F(ArithTest, NonFiniteInputIsRefusedEverywhere) {
 TEST_F(ArithTest, DegenerateLinesAndWrongKindsAreRefused) {
   const FigureRecord point = Line({1, 1}, {1, 1});
   const FigureRecord good = Line({0, 0}, {10, 0});
-  const FigureRecord arcKind = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 2);
+  const FigureRecord arcKind = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 2);
   const FigureRecord arc = arcKind;
   IntersectionEntry out[2]{};
   EXPECT_EQ(-1, OrvAriItsLinLin(0, &point, &good, out));
@@ -364,7 +342,7 @@ TEST_F(ArithTest, DegenerateLinesAndWrongKindsAreRefused) {
 
 TEST_F(ArithTest, CallsAreLoggedAndCanBeFailed) {
   const FigureRecord line = Line({-10, 0}, {10, 0});
-  const FigureRecord arc = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 2);
+  const FigureRecord arc = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 2);
   IntersectionEntry out[2]{};
   sim::FailCall("OrvAriItsLinArc", 2);
   EXPECT_EQ(2, OrvAriItsLinArc(0, &line, &arc, out));

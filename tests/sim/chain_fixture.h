@@ -11,27 +11,13 @@
 
 #include "host/orv_lib.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace chain_test {
 
-inline FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-inline FigureRecord Arc(Point2 center, Point2 start, Point2 end, double radius, int32_t direction) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.start = start;
-  r.arc.end = end;
-  r.arc.radius = radius;
-  r.arc.direction = direction;
-  return r;
-}
+using kit::Line;
+using kit::Arc;
+using kit::ExpectPoint;
 
 // Kinds 2, 4 and 5 keep their end points in the arc's places.
 inline FigureRecord Opaque(int32_t kind, Point2 start, Point2 end) {
@@ -66,11 +52,6 @@ inline std::vector<FigureRecord> ListingOf(SegmentId segment) {
   EXPECT_GE(n, 0) << "listing of segment " << segment;
   records.resize(n < 0 ? 0 : static_cast<size_t>(n));
   return records;
-}
-
-inline void ExpectPoint(Point2 actual, Point2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
 }
 
 // Compares the fields the kind uses: line layout for 1 and 8, arc layout for 3 and 7, the arc's

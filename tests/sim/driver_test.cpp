@@ -11,6 +11,7 @@
 #include "host/orv_lib.h"
 #include "sim/sim.h"
 #include "test_plugin.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ ElementId AddLeader(Point2 tip, Point2 text) {
   return OrvCmtCreateLeader(OrvSgmCreateSegment(kSegmentComment, 0), &r);
 }
 
-FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
+using kit::Line;
 
 size_t HostNotesWith(const std::string& part) {
   size_t n = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -19,29 +20,9 @@ const double kSqrt2 = std::sqrt(2.0);
 const double kSqrt3 = std::sqrt(3.0);
 const double kSqrt35 = std::sqrt(35.0);
 
-FigureRecord Line(Point2 a, Point2 b) {
-  FigureRecord r{};
-  r.kind = kKindLine;
-  r.line.start = a;
-  r.line.end = b;
-  return r;
-}
-
-FigureRecord Arc(Point2 c, double radius, Point2 s, Point2 e, int32_t direction) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = c;
-  r.arc.radius = radius;
-  r.arc.start = s;
-  r.arc.end = e;
-  r.arc.direction = direction;
-  return r;
-}
-
-void ExpectPoint(Point2 expected, Point2 actual, const char* what = "") {
-  EXPECT_NEAR(expected.x, actual.x, kEps) << what;
-  EXPECT_NEAR(expected.y, actual.y, kEps) << what;
-}
+using kit::Line;
+using kit::Arc;
+using kit::ExpectPoint;
 
 class GeomTest : public ::testing::Test {
  protected:
@@ -73,36 +54,36 @@ TEST_F(GeomTest, ArcSpanFollowsTheDirectionWord) {
   } cases[] = {{1, kPi / 2, 7 * kPi / 4}, {2, 3 * kPi / 2, 3 * kPi / 4}, {0, 3 * kPi / 2, 3 * kPi / 4},
                {7, 3 * kPi / 2, 3 * kPi / 4}};
   for (const Case& c : cases) {
-    const FigureRecord arc = Arc({0, 0}, 1, {1, 0}, {0, -1}, c.direction);
+    const FigureRecord arc = Arc({0, 0}, {1, 0}, {0, -1}, 1, c.direction);
     EXPECT_NEAR(c.sweep, ArcSweep(arc), kEps) << c.direction;
-    ExpectPoint({std::cos(c.middle), std::sin(c.middle)}, ArcMiddle(arc));
+    ExpectPoint(ArcMiddle(arc), {std::cos(c.middle), std::sin(c.middle)});
     EXPECT_EQ(c.direction == 1, AngleOnArcSpan(arc, 7 * kPi / 4)) << c.direction;
     EXPECT_EQ(c.direction != 1, AngleOnArcSpan(arc, kPi)) << c.direction;
     EXPECT_TRUE(AngleOnArcSpan(arc, 0.0));
     EXPECT_TRUE(AngleOnArcSpan(arc, 3 * kPi / 2));
   }
   // Start and end in one place: the full circle.
-  EXPECT_NEAR(2 * kPi, ArcSweep(Arc({0, 0}, 2, {2, 0}, {2, 0}, 2)), kEps);
-  EXPECT_TRUE(AngleOnArcSpan(Arc({0, 0}, 2, {2, 0}, {2, 0}, 1), kPi));
+  EXPECT_NEAR(2 * kPi, ArcSweep(Arc({0, 0}, {2, 0}, {2, 0}, 2, 2)), kEps);
+  EXPECT_TRUE(AngleOnArcSpan(Arc({0, 0}, {2, 0}, {2, 0}, 2, 1), kPi));
 }
 
 // Quarter arc about the origin between (1,0) and (0,1): running counter-clockwise it leaves
 // (1,0) upwards and arrives at (0,1) heading left; the clockwise way back is the reverse.
 TEST_F(GeomTest, TangentsRunWithTheElement) {
-  const FigureRecord ccw = Arc({0, 0}, 1, {1, 0}, {0, 1}, 2);
-  ExpectPoint({0, 1}, TangentAtStart(ccw));
-  ExpectPoint({-1, 0}, TangentAtEnd(ccw));
-  const FigureRecord cw = Arc({0, 0}, 1, {0, 1}, {1, 0}, 1);
-  ExpectPoint({1, 0}, TangentAtStart(cw));
-  ExpectPoint({0, -1}, TangentAtEnd(cw));
+  const FigureRecord ccw = Arc({0, 0}, {1, 0}, {0, 1}, 1, 2);
+  ExpectPoint(TangentAtStart(ccw), {0, 1});
+  ExpectPoint(TangentAtEnd(ccw), {-1, 0});
+  const FigureRecord cw = Arc({0, 0}, {0, 1}, {1, 0}, 1, 1);
+  ExpectPoint(TangentAtStart(cw), {1, 0});
+  ExpectPoint(TangentAtEnd(cw), {0, -1});
   const FigureRecord line = Line({0, 0}, {3, 4});
-  ExpectPoint({0.6, 0.8}, TangentAtStart(line));
-  ExpectPoint({0.6, 0.8}, TangentAtEnd(line));
+  ExpectPoint(TangentAtStart(line), {0.6, 0.8});
+  ExpectPoint(TangentAtEnd(line), {0.6, 0.8});
 }
 
 TEST_F(GeomTest, DistanceAndParameterOnElements) {
   const FigureRecord line = Line({0, 0}, {10, 0});
-  const FigureRecord upper = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 2);  // through (0,5)
+  const FigureRecord upper = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 2);  // through (0,5)
   struct Case {
     const FigureRecord* element;
     Point2 p;
@@ -132,35 +113,35 @@ TEST_F(GeomTest, DistanceAndParameterOnElements) {
 }
 
 TEST_F(GeomTest, SplitKeepsEverythingButTheCutPoint) {
-  FigureRecord arc = Arc({0, 0}, 5, {5, 0}, {-5, 0}, 1);
+  FigureRecord arc = Arc({0, 0}, {5, 0}, {-5, 0}, 5, 1);
   arc.kind = kKindRoundCorner;
   const auto [first, second] = SplitAt(arc, {0, -5});
   for (const FigureRecord* piece : {&first, &second}) {
     EXPECT_EQ(kKindRoundCorner, piece->kind);
     EXPECT_EQ(5.0, piece->arc.radius);
     EXPECT_EQ(1, piece->arc.direction);
-    ExpectPoint({0, 0}, piece->arc.center);
+    ExpectPoint(piece->arc.center, {0, 0});
   }
-  ExpectPoint({5, 0}, first.arc.start);
-  ExpectPoint({0, -5}, first.arc.end);
-  ExpectPoint({0, -5}, second.arc.start);
-  ExpectPoint({-5, 0}, second.arc.end);
+  ExpectPoint(first.arc.start, {5, 0});
+  ExpectPoint(first.arc.end, {0, -5});
+  ExpectPoint(second.arc.start, {0, -5});
+  ExpectPoint(second.arc.end, {-5, 0});
 
   FigureRecord chamfer = Line({0, 0}, {4, 4});
   chamfer.kind = kKindChamfer;
   const FigureRecord moved = WithStart(WithEnd(chamfer, {5, 5}), {1, 1});
   EXPECT_EQ(kKindChamfer, moved.kind);
-  ExpectPoint({1, 1}, moved.line.start);
-  ExpectPoint({5, 5}, moved.line.end);
+  ExpectPoint(moved.line.start, {1, 1});
+  ExpectPoint(moved.line.end, {5, 5});
 }
 
 TEST_F(GeomTest, LinesMeetOnceUnlessParallel) {
   Point2 x{};
   ASSERT_EQ(1, IntersectLines({0, 0}, {1, 1}, {0, 2}, {2, 0}, &x));
-  ExpectPoint({1, 1}, x);
+  ExpectPoint(x, {1, 1});
   // Unbounded: the segments (0,0)-(1,0) and (5,1)-(5,2) do not touch, their lines meet at (5,0).
   ASSERT_EQ(1, IntersectLines({0, 0}, {1, 0}, {5, 1}, {5, 2}, &x));
-  ExpectPoint({5, 0}, x);
+  ExpectPoint(x, {5, 0});
   EXPECT_EQ(0, IntersectLines({0, 0}, {1, 0}, {0, 1}, {5, 1}, &x));
   EXPECT_EQ(0, IntersectLines({0, 0}, {1, 0}, {5, 0}, {-3, 0}, &x));  // same line, opposite way
 }
@@ -181,8 +162,8 @@ TEST_F(GeomTest, LineAndCircleInTheLinesDirection) {
   for (const Case& c : cases) {
     Point2 out[2]{};
     ASSERT_EQ(c.count, IntersectLineCircle(c.a0, c.a1, {0, 0}, 1, out)) << c.a0.y;
-    if (c.count >= 1) ExpectPoint(c.first, out[0]);
-    if (c.count == 2) ExpectPoint(c.second, out[1]);
+    if (c.count >= 1) ExpectPoint(out[0], c.first);
+    if (c.count == 2) ExpectPoint(out[1], c.second);
   }
 }
 
@@ -206,8 +187,8 @@ TEST_F(GeomTest, CirclesMeetLeftPointFirst) {
   for (const Case& c : cases) {
     Point2 out[2]{};
     ASSERT_EQ(c.count, IntersectCircles({0, 0}, 5, c.c2, c.r2, out)) << c.c2.x;
-    if (c.count >= 1) ExpectPoint(c.first, out[0]);
-    if (c.count == 2) ExpectPoint(c.second, out[1]);
+    if (c.count >= 1) ExpectPoint(out[0], c.first);
+    if (c.count == 2) ExpectPoint(out[1], c.second);
   }
 }
 
@@ -232,28 +213,28 @@ TEST_F(GeomTest, FilletTouchesBothElements) {
       // Line into an arc about (15,0), r = 5, running clockwise over the top from (10,0): a left
       // turn of 90 degrees. Centre on y = 1 and at 5 + 1 = 6 from (15,0): x = 15 - sqrt 35.
       // The arc's tangent point is (15,0) + (F - (15,0)) * 5/6 = (15 - 5 sqrt(35)/6, 5/6).
-      {"line then arc", Line({0, 0}, {10, 0}), Arc({15, 0}, 5, {10, 0}, {20, 0}, 1), 1, {15 - kSqrt35, 1},
+      {"line then arc", Line({0, 0}, {10, 0}), Arc({15, 0}, {10, 0}, {20, 0}, 5, 1), 1, {15 - kSqrt35, 1},
        {15 - kSqrt35, 0}, {15 - 5 * kSqrt35 / 6, 5.0 / 6}, 2},
       // A radius (0,0)-(5,0) into the arc of radius 5 about the origin, counter-clockwise: the
       // fillet sits inside the arc, its centre on y = 1 at 5 - 1 = 4 from the origin, x = sqrt 15;
       // the arc's tangent point is F * 5/4.
-      {"line into the inside of an arc", Line({0, 0}, {5, 0}), Arc({0, 0}, 5, {5, 0}, {0, 5}, 2), 1,
+      {"line into the inside of an arc", Line({0, 0}, {5, 0}), Arc({0, 0}, {5, 0}, {0, 5}, 5, 2), 1,
        {std::sqrt(15.0), 1}, {std::sqrt(15.0), 0}, {1.25 * std::sqrt(15.0), 1.25}, 2},
       // The same outline run backwards: the arc counter-clockwise into the line, a right turn.
-      {"arc then line", Arc({15, 0}, 5, {20, 0}, {10, 0}, 2), Line({10, 0}, {0, 0}), 1, {15 - kSqrt35, 1},
+      {"arc then line", Arc({15, 0}, {20, 0}, {10, 0}, 5, 2), Line({10, 0}, {0, 0}), 1, {15 - kSqrt35, 1},
        {15 - 5 * kSqrt35 / 6, 5.0 / 6}, {15 - kSqrt35, 0}, 1},
       // Two bumps of radius 5 about (-3,-4) and (3,-4), both clockwise, meeting in a valley at
       // the origin (a left turn). Centre at 6 from both centres: (0, -4 + sqrt(36 - 9)); tangent
       // points at 5/6 of the way from each centre: (-3,-4) + (3, 3 sqrt 3) * 5/6.
-      {"arc then arc", Arc({-3, -4}, 5, {-8, -4}, {0, 0}, 1), Arc({3, -4}, 5, {0, 0}, {8, -4}, 1), 1,
+      {"arc then arc", Arc({-3, -4}, {-8, -4}, {0, 0}, 5, 1), Arc({3, -4}, {0, 0}, {8, -4}, 5, 1), 1,
        {0, 3 * kSqrt3 - 4}, {-0.5, 2.5 * kSqrt3 - 4}, {0.5, 2.5 * kSqrt3 - 4}, 2},
   };
   for (const FilletCase& c : cases) {
     const auto f = FilletBetween(c.prev, c.next, c.radius);
     ASSERT_TRUE(f) << c.name;
-    ExpectPoint(c.center, f->center, c.name);
-    ExpectPoint(c.onPrev, f->onPrev, c.name);
-    ExpectPoint(c.onNext, f->onNext, c.name);
+    ExpectPoint(f->center, c.center, c.name);
+    ExpectPoint(f->onPrev, c.onPrev, c.name);
+    ExpectPoint(f->onNext, c.onNext, c.name);
     EXPECT_EQ(c.radius, f->radius) << c.name;
     EXPECT_EQ(c.direction, f->direction) << c.name;
   }
@@ -269,7 +250,7 @@ TEST_F(GeomTest, FilletRefusedWhenItDoesNotFit) {
       {"takes all of prev", Line({9, 0}, {10, 0}), Line({10, 0}, {10, 10}), 1},
       {"collinear", Line({0, 0}, {10, 0}), Line({10, 0}, {20, 0}), 1},
       {"reversing", Line({0, 0}, {10, 0}), Line({10, 0}, {5, 0}), 1},
-      {"already tangent", Line({0, 0}, {10, 0}), Arc({10, 5}, 5, {10, 0}, {15, 5}, 2), 1},
+      {"already tangent", Line({0, 0}, {10, 0}), Arc({10, 5}, {10, 0}, {15, 5}, 5, 2), 1},
       {"zero radius", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), 0},
       {"negative radius", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), -1},
   };
@@ -287,13 +268,13 @@ TEST_F(GeomTest, ChamferAtSetbackDistances) {
       {"square corner", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), 2, 3, true, {8, 0}, {10, 3}},
       // Circle of radius 5 about the vertex (10,0) and the arc's circle about (15,0), r = 5:
       // chord at x = 12.5, half length sqrt(25 - 6.25) = 2.5 sqrt 3; the arc runs over the top.
-      {"line then arc", Line({0, 0}, {10, 0}), Arc({15, 0}, 5, {10, 0}, {20, 0}, 1), 4, 5, true, {6, 0},
+      {"line then arc", Line({0, 0}, {10, 0}), Arc({15, 0}, {10, 0}, {20, 0}, 5, 1), 4, 5, true, {6, 0},
        {12.5, 2.5 * kSqrt3}},
-      {"arc then line", Arc({15, 0}, 5, {20, 0}, {10, 0}, 2), Line({10, 0}, {0, 0}), 5, 4, true,
+      {"arc then line", Arc({15, 0}, {20, 0}, {10, 0}, 5, 2), Line({10, 0}, {0, 0}), 5, 4, true,
        {12.5, 2.5 * kSqrt3}, {6, 0}},
       {"whole of prev", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), 10, 3, false, {}, {}},
       {"beyond next", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), 2, 12, false, {}, {}},
-      {"beyond the arc's reach", Line({0, 0}, {10, 0}), Arc({15, 0}, 5, {10, 0}, {20, 0}, 1), 2, 11, false, {},
+      {"beyond the arc's reach", Line({0, 0}, {10, 0}), Arc({15, 0}, {10, 0}, {20, 0}, 5, 1), 2, 11, false, {},
        {}},
       {"zero setback", Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), 0, 3, false, {}, {}},
       {"collinear", Line({0, 0}, {10, 0}), Line({10, 0}, {20, 0}), 2, 2, false, {}, {}},
@@ -302,8 +283,8 @@ TEST_F(GeomTest, ChamferAtSetbackDistances) {
     const auto ch = ChamferBetween(c.prev, c.next, c.s1, c.s2);
     ASSERT_EQ(c.fits, ch.has_value()) << c.name;
     if (!ch) continue;
-    ExpectPoint(c.onPrev, ch->onPrev, c.name);
-    ExpectPoint(c.onNext, ch->onNext, c.name);
+    ExpectPoint(ch->onPrev, c.onPrev, c.name);
+    ExpectPoint(ch->onNext, c.onNext, c.name);
   }
 }
 
@@ -341,7 +322,7 @@ TEST_F(GeomTest, ClassifyPolygons) {
 TEST_F(GeomTest, ClassifyByTheArcsTrueSpan) {
   const auto outline = [](int32_t direction) {
     return std::vector<FigureRecord>{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}),
-                                     Arc({5, 10}, 5, {10, 10}, {0, 10}, direction), Line({0, 10}, {0, 0})};
+                                     Arc({5, 10}, {10, 10}, {0, 10}, 5, direction), Line({0, 10}, {0, 0})};
   };
   // (9.9, 14) lies 6.3 from (5,10), outside the circle; (1, 9) lies sqrt(17) from it, inside.
   ExpectClassified(outline(2),
@@ -355,10 +336,10 @@ TEST_F(GeomTest, ClassifyByTheArcsTrueSpan) {
 TEST_F(GeomTest, ClassifyMajorArcAndFullCircle) {
   // Chord y = -3 from (-4,-3) to (4,-3), closed by the major arc about the origin, r = 5, back
   // counter-clockwise over the top: the region below the chord inside the circle is outside.
-  const std::vector<FigureRecord> d = {Line({-4, -3}, {4, -3}), Arc({0, 0}, 5, {4, -3}, {-4, -3}, 2)};
+  const std::vector<FigureRecord> d = {Line({-4, -3}, {4, -3}), Arc({0, 0}, {4, -3}, {-4, -3}, 5, 2)};
   ExpectClassified(d, {{{0, 0}, 0}, {{0, 4.9}, 0}, {{0, -4}, 1}, {{0, -3}, 2}, {{0, 5.1}, 1}, {{-4.5, 0}, 0}},
                    "major arc");
-  const std::vector<FigureRecord> circle = {Arc({0, 0}, 2, {2, 0}, {2, 0}, 1)};
+  const std::vector<FigureRecord> circle = {Arc({0, 0}, {2, 0}, {2, 0}, 2, 1)};
   ExpectClassified(circle, {{{0, 0}, 0}, {{1.9, 0}, 0}, {{3, 0}, 1}, {{0, 2}, 2}}, "full circle");
 }
 

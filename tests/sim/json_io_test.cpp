@@ -16,6 +16,7 @@
 #include "host/orv_lib.h"
 #include "scratch_folder.h"
 #include "sim/sim.h"
+#include "record_kit.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ class JsonIoTest : public ::testing::Test {
   }
 };
 
-void ExpectPoint(Point2 p, double x, double y) {
-  EXPECT_NEAR(p.x, x, 1e-9);
-  EXPECT_NEAR(p.y, y, 1e-9);
-}
+using kit::ExpectPoint;
 
 // Every kind of path step: lines, an arc, a rounded corner, a chamfer and a corner at the seam.
 //   (0,0) -> (10,0), round 1 at (10,0) -> (10,10) -> arc about (5,5), counter-clockwise,
@@ -71,22 +69,22 @@ TEST_F(JsonIoTest, HandWrittenOutlineBuildsCornersBetweenRecordsThatMeetAtTheVer
   const int32_t kinds[] = {kKindLine, kKindRoundCorner, kKindLine, kKindArc, kKindChamfer, kKindLine, kKindRoundCorner};
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(sim::FindElement(s->chain[i])->kind, kinds[i]) << i;
   // Own records reach the sharp vertices.
-  ExpectPoint(sim::FindElement(2)->own.line.start, 0, 0);
-  ExpectPoint(sim::FindElement(2)->own.line.end, 10, 0);
+  ExpectPoint(sim::FindElement(2)->own.line.start, {0, 0});
+  ExpectPoint(sim::FindElement(2)->own.line.end, {10, 0});
   EXPECT_NEAR(sim::FindElement(5)->own.arc.radius, std::sqrt(50.0), 1e-12);
 
   const auto listing = ListingOf(1);
   ASSERT_EQ(listing.size(), 7u);
   // The bottom line is trimmed by the seam corner (center (1,1)) and the corner at (10,0)
   // (center (9,1)) to their tangent points.
-  ExpectPoint(listing[0].record.line.start, 1, 0);
-  ExpectPoint(listing[0].record.line.end, 9, 0);
-  ExpectPoint(listing[1].record.arc.center, 9, 1);
-  ExpectPoint(listing[1].record.arc.end, 10, 1);
+  ExpectPoint(listing[0].record.line.start, {1, 0});
+  ExpectPoint(listing[0].record.line.end, {9, 0});
+  ExpectPoint(listing[1].record.arc.center, {9, 1});
+  ExpectPoint(listing[1].record.arc.end, {10, 1});
   // The left line starts 0.5 below the chamfered vertex (0,10) and ends at the seam corner.
-  ExpectPoint(listing[5].record.line.start, 0, 9.5);
-  ExpectPoint(listing[5].record.line.end, 0, 1);
-  ExpectPoint(listing[6].record.arc.center, 1, 1);
+  ExpectPoint(listing[5].record.line.start, {0, 9.5});
+  ExpectPoint(listing[5].record.line.end, {0, 1});
+  ExpectPoint(listing[6].record.arc.center, {1, 1});
 }
 
 TEST_F(JsonIoTest, DumpLoadsBackToTheSameDrawing) {
@@ -246,7 +244,7 @@ TEST_F(JsonIoTest, LShapeHasItsConcaveCornerAtFourFour) {
                          (in.line.end.y - in.line.start.y) * (out.line.end.x - out.line.start.x);
     if (cross < 0) {
       ++concave;
-      ExpectPoint(in.line.end, 4, 4);
+      ExpectPoint(in.line.end, {4, 4});
     }
   }
   EXPECT_EQ(concave, 1);
