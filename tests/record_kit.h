@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "host/orv_types.h"
@@ -36,6 +37,20 @@ inline FigureRecord Arc(Point2 center, Point2 start, Point2 end, double radius, 
 inline void ExpectPoint(Point2 actual, Point2 expected, const std::string& what = "") {
   EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
   EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+}
+
+// A drawing turned about the origin and, first, mirrored in the y axis: the patterns are rerun
+// on their worked outlines placed so.
+struct Placement {
+  const char* name;
+  double degrees;
+  bool mirrored;
+};
+
+inline Point2 Place(const Placement& p, Point2 q) {
+  const double a = p.degrees * std::atan(1.0) / 45.0;
+  const double x = p.mirrored ? -q.x : q.x;
+  return Point2{x * std::cos(a) - q.y * std::sin(a), x * std::sin(a) + q.y * std::cos(a)};
 }
 
 }  // namespace kit

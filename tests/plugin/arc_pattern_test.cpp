@@ -122,23 +122,14 @@ TEST_F(ArcPatternTest, BuildsOnASlantedLine) {
 // The same relief on the rectangle turned and mirrored: the geometry follows the outline, and
 // a mirror turns the running sense of the arc and the side of dimension A.
 TEST_F(ArcPatternTest, FollowsTheOutlineWhenRotatedOrMirrored) {
-  struct Placement {
-    const char* name;
-    double degrees;
-    bool mirrored;
-  };
-  const std::vector<Placement> placements = {
+  const std::vector<kit::Placement> placements = {
       {"as drawn", 0, false}, {"turned 37 degrees", 37, false}, {"turned 90 degrees", 90, false},
       {"mirrored", 0, true},  {"mirrored and turned 200 degrees", 200, true},
   };
-  for (const Placement& p : placements) {
+  for (const kit::Placement& p : placements) {
     for (const int pattern : {1, 5}) {
       SCOPED_TRACE(std::string(p.name) + (pattern == 1 ? ", overcut" : ", undercut"));
-      const double a = p.degrees * std::atan(1.0) / 45.0;
-      auto place = [&](Point2 q) {
-        const double x = p.mirrored ? -q.x : q.x;
-        return Point2{x * std::cos(a) - q.y * std::sin(a), x * std::sin(a) + q.y * std::cos(a)};
-      };
+      auto place = [&](Point2 q) { return kit::Place(p, q); };
       sim::Reset();
       ResetPluginState();
       relief::UseSettings(pattern, 1.0, 3.0, 0.0);

@@ -12,6 +12,7 @@
 
 #include "annotate/shape_marking.h"
 #include "plugin/plugin_fixture.h"
+#include "record_kit.h"
 #include "plugin/corner_support.h"
 #include "plugin/relief_support.h"
 
@@ -244,24 +245,15 @@ TEST_F(CornerPatternTest, BuildsTheWorkedReliefs) {
 // The worked overcut and undercut on their outlines turned and mirrored: the geometry follows
 // the outline, and a mirror turns the running sense of the arc and the side of dimension A.
 TEST_F(CornerPatternTest, FollowsTheOutlineWhenRotatedOrMirrored) {
-  struct Placement {
-    const char* name;
-    double degrees;
-    bool mirrored;
-  };
-  const std::vector<Placement> placements = {
+  const std::vector<kit::Placement> placements = {
       {"turned 30 degrees", 30, false},
       {"turned 90 degrees", 90, false},
       {"turned 233 degrees", 233, false},
       {"mirrored", 0, true},
       {"mirrored and turned 140 degrees", 140, true},
   };
-  for (const Placement& p : placements) {
-    const double a = p.degrees * std::atan(1.0) / 45.0;
-    auto place = [&](Point2 q) {
-      const double x = p.mirrored ? -q.x : q.x;
-      return Point2{x * std::cos(a) - q.y * std::sin(a), x * std::sin(a) + q.y * std::cos(a)};
-    };
+  for (const kit::Placement& p : placements) {
+    auto place = [&](Point2 q) { return kit::Place(p, q); };
     auto placeAll = [&](const std::vector<Point2>& points) {
       std::vector<Point2> out;
       for (const Point2& q : points) out.push_back(place(q));

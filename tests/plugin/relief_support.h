@@ -182,7 +182,7 @@ inline int AnnotationNumber(ElementId id) {
 // Picks the temporary dimension of parameter 1 (A), 2 (B) or 3 (C) and types the text.
 inline void RetypeParameter(int parameter, const std::u16string& text) {
   const PluginState& state = ThePluginState();
-  const ElementId id = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
+  const ElementId id = DimensionOf(state.relief.dimensions, parameter);
   sim::PickAnnotation(AnnotationNumber(id));
   sim::KeyIn(text);
 }

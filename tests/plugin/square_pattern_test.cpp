@@ -223,4 +223,47 @@ TEST_F(SquarePatternTest, RefusesAPickedArc) {
   EXPECT_EQ(relief::LiveAnnotationCount(), 0);
 }
 
+// The worked notches on the rectangle turned and mirrored, built and retyped through the steps:
+// the notch follows the outline, and a mirror moves dimension A to the other side.
+TEST_F(SquarePatternTest, FollowsTheOutlineWhenRotatedOrMirrored) {
+  const kit::Placement placements[] = {
+      {"as drawn", 0, false}, {"turned 37 degrees", 37, false}, {"turned 90 degrees", 90, false},
+      {"mirrored", 0, true},  {"mirrored and turned 200 degrees", 200, true},
+  };
+  for (const kit::Placement& p : placements) {
+    for (const int pattern : {3, 7}) {
+      SCOPED_TRACE(std::string(p.name) + (pattern == 3 ? ", overcut" : ", undercut"));
+      auto place = [&](Point2 q) { return kit::Place(p, q); };
+      sim::Reset();
+      ResetPluginState();
+      relief::UseSettings(pattern, 2.0, 3.0, 0.0);
+      sim::AddPolygon({place({0, 0}), place({10, 0}), place({10, 6}), place({0, 6})});
+      relief::StartCommand();
+      sim::Pick(place({1, 0.1}));
+      ASSERT_TRUE(sim::IsRunning());
+      ExpectSound();
+      relief::ExpectPickedOutlineClosed();
+
+      // Outside is below the bottom line of the unturned rectangle.
+      const double depth = pattern == 3 ? -2.0 : 2.0;
+      const ShapeMemory& memory = Relief().shapeMemory;
+      ExpectPoint(memory.shapeRecord.line.start, place({0, 0}), "F1");
+      ExpectPoint(memory.shapeRecord.line.end, place({0, depth}), "H1");
+      ExpectPoint(memory.shape2Record.line.end, place({3, depth}), "H2");
+      ExpectPoint(memory.shape3Record.line.end, place({3, 0}), "F2");
+      const bool rightOfLine = (pattern == 3) != p.mirrored;
+      EXPECT_EQ(relief::LengthDimension(DimensionOf(Relief().dimensions, kParamProtrude)).offset,
+                rightOfLine ? -10.0 : 10.0);
+
+      // B = 4 moves the second leg along the line: H2 = (4, depth), F2 = (4, 0).
+      relief::RetypeParameter(kParamWidth, u"4");
+      ASSERT_TRUE(sim::IsRunning());
+      ExpectSound();
+      ExpectPoint(Relief().shapeMemory.shape2Record.line.end, place({4, depth}), "H2 after B = 4");
+      ExpectPoint(Relief().shapeMemory.shape3Record.line.end, place({4, 0}), "F2 after B = 4");
+      ExpectPoint(Relief().shapeMemory.afterRecord.line.start, place({4, 0}), "rest of the line");
+    }
+  }
+}
+
 }  // namespace
