@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
+#include "plugin/failure_table.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 
@@ -146,30 +147,6 @@ void Act(const FailureCase& c) {
   }
 }
 
-// Which call of the operation to fail: counted in a run of the same step without faults.
-int CallToFail(const FailureCase& c) {
-  if (!c.after) return c.nth;
-  Arrange(c);
-  Act(c);
-  int seen = 0;
-  bool started = false;
-  for (const sim::CallRecord& call : sim::CallLog()) {
-    if (!started) started = call.operation == c.after;
-    if (call.operation == c.operation) {
-      ++seen;
-      if (started) return seen + c.nth - 1;
-    }
-  }
-  ADD_FAILURE() << "no " << c.operation << " after " << c.after;
-  return 1;
-}
-
-bool Marked(SegmentId outline) {
-  AttributeValue tag{};
-  sim::QuietCalls quiet;
-  return OrvSgmGetAttribute(outline, attrShapeTag, &tag) != -1;
-}
-
 bool HasArcOf(const std::vector<FigureRecord>& listing, double radius) {
   for (const FigureRecord& r : listing) {
     if (r.kind == kKindArc && relief::Near(r.arc.radius, radius)) return true;
@@ -177,32 +154,27 @@ bool HasArcOf(const std::vector<FigureRecord>& listing, double radius) {
   return false;
 }
 
-TEST_F(ArcFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
-  for (const FailureCase& c : kCases) {
+class ArcFailureRow : public PluginTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ArcFailureRow, ReportsTheHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
+  {
+    const FailureCase& c = GetParam();
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth) + (c.after ? std::string(" after ") + c.after : "") +
                  ": " + c.message);
-    const int nth = CallToFail(c);
+    const int nth = failure_table::CallToFail(c, [&] {
+      Arrange(c);
+      Act(c);
+    });
     const SegmentId outline = Arrange(c);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     const int annotationsBefore = relief::LiveAnnotationCount();
-    const bool markedBefore = Marked(outline);
+    const bool markedBefore = failure_table::Marked(outline);
     const size_t errorsBefore = relief::Errors().size();
     sim::FailCall(c.operation, nth);
     Act(c);
 
-    const std::vector<std::string> errors = relief::Errors();
-    const std::vector<std::string> fresh(errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), errors.end());
-    if (*c.message) {
-      ASSERT_FALSE(fresh.empty());
-      EXPECT_EQ(fresh.back(), c.message);
-      EXPECT_EQ(fresh.size(), 1u);
-    } else {
-      EXPECT_TRUE(fresh.empty()) << fresh.front();
-    }
-    if (c.notice) {
-      const std::vector<std::string> notices = relief::Texts(sim::TranscriptKind::Message);
-      EXPECT_NE(std::find(notices.begin(), notices.end(), c.notice), notices.end()) << c.notice;
-    }
+    failure_table::ExpectInjected();
+    failure_table::ExpectReported(errorsBefore, c.message, c.notice);
     // A failed build ends the run; a failed value change keeps the value step for another value.
     EXPECT_EQ(sim::IsRunning(), c.phase != Phase::Create);
     if (c.phase != Phase::Create) {
@@ -213,7 +185,7 @@ TEST_F(ArcFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
       case Left::AsBefore:
         relief::ExpectOutline(outline, before);
         EXPECT_EQ(relief::LiveAnnotationCount(), annotationsBefore);
-        EXPECT_EQ(Marked(outline), markedBefore);
+        EXPECT_EQ(failure_table::Marked(outline), markedBefore);
         break;
       case Left::Open:
         EXPECT_FALSE(relief::IsClosed(outline));
@@ -221,7 +193,7 @@ TEST_F(ArcFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
       case Left::ClosedUnmarked:
         EXPECT_TRUE(relief::IsClosed(outline));
         EXPECT_TRUE(HasArcOf(relief::ListingOf(outline), 3.0));
-        EXPECT_FALSE(Marked(outline));
+        EXPECT_FALSE(failure_table::Marked(outline));
         EXPECT_LT(relief::LiveAnnotationCount(), 3);
         break;
       case Left::ClosedBare:
@@ -234,5 +206,7 @@ TEST_F(ArcFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
     ExpectSound();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ArcFailureRow, ::testing::ValuesIn(kCases), failure_table::RowName<FailureCase>);
 
 }  // namespace

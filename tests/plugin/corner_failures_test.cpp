@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
+#include "plugin/failure_table.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/corner_support.h"
 #include "plugin/relief_support.h"
@@ -26,11 +27,7 @@ bool Build(int pattern, SegmentId outline, Point2 pick, double a, double b, doub
   return BuildCorner(pattern, outline, ElementAt(outline, pick), pick, a, b, c);
 }
 
-bool Marked(SegmentId outline) {
-  AttributeValue tag{};
-  sim::QuietCalls quiet;
-  return OrvSgmGetAttribute(outline, attrShapeTag, &tag) != -1;
-}
+using failure_table::Marked;
 
 bool HasArcOf(const std::vector<FigureRecord>& listing, double radius) {
   for (const FigureRecord& r : listing) {
@@ -318,28 +315,14 @@ bool Act(const FailureCase& c, SegmentId outline) {
   return false;
 }
 
-// Which call of the operation to fail: counted in a run of the same step without faults.
-int CallToFail(const FailureCase& c) {
-  if (!c.after) return c.nth;
-  Act(c, Arrange(c));
-  int seen = 0;
-  bool started = false;
-  for (const sim::CallRecord& call : sim::CallLog()) {
-    if (!started) started = call.operation == c.after;
-    if (call.operation == c.operation) {
-      ++seen;
-      if (started) return seen + c.nth - 1;
-    }
-  }
-  ADD_FAILURE() << "no " << c.operation << " after " << c.after;
-  return 1;
-}
+class CornerFailureRow : public PluginTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_F(CornerFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
-  for (const FailureCase& c : kCases) {
+TEST_P(CornerFailureRow, ReportsTheHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
+  {
+    const FailureCase& c = GetParam();
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth) +
                  (c.after ? std::string(" after ") + c.after : "") + ": " + c.message);
-    const int nth = CallToFail(c);
+    const int nth = failure_table::CallToFail(c, [&] { Act(c, Arrange(c)); });
     const SegmentId outline = Arrange(c);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     const int annotationsBefore = relief::LiveAnnotationCount();
@@ -348,26 +331,10 @@ TEST_F(CornerFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot
     const size_t errorsBefore = relief::Errors().size();
     sim::FailCall(c.operation, nth);
     const bool result = Act(c, outline);
-    const std::vector<sim::CallRecord>& log = sim::CallLog();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const sim::CallRecord& call) { return call.failedByInjection; }))
-        << "the step never made that call";
+    failure_table::ExpectInjected();
 
     EXPECT_EQ(result, c.left == Left::Built);
-    const std::vector<std::string> errors = relief::Errors();
-    const std::vector<std::string> fresh(errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), errors.end());
-    if (*c.message) {
-      ASSERT_EQ(fresh.size(), 1u);
-      EXPECT_EQ(fresh[0], c.message);
-    } else {
-      EXPECT_TRUE(fresh.empty()) << fresh.front();
-    }
-    const std::vector<std::string> notices = relief::Texts(sim::TranscriptKind::Message);
-    if (c.notice) {
-      ASSERT_EQ(notices.size(), 1u);
-      EXPECT_EQ(notices[0], c.notice);
-    } else {
-      EXPECT_TRUE(notices.empty()) << notices.front();
-    }
+    failure_table::ExpectReported(errorsBefore, c.message, c.notice);
 
     const double radius = c.phase == Phase::ChangeB ? SetupOf(c.scene).b * 2 / 3 : SetupOf(c.scene).b;
     switch (c.left) {
@@ -403,5 +370,7 @@ TEST_F(CornerFailuresTest, ReportsEachHostRefusalAndLeavesTheDrawingAsFarAsItGot
     ExpectSound();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CornerFailureRow, ::testing::ValuesIn(kCases), failure_table::RowName<FailureCase>);
 
 }  // namespace

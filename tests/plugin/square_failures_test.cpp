@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotate/shape_marking.h"
+#include "plugin/failure_table.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 #include "shapes/square_pattern.h"
@@ -23,76 +24,76 @@ bool BuildSquare(Point2 pick, SegmentId outline) {
   return CreateSquareOvercut(ReliefAt(pick, relief::ChainOf(outline)[0], outline, 1));
 }
 
-bool Marked(SegmentId outline) {
-  AttributeValue tag{};
-  sim::QuietCalls quiet;
-  return OrvSgmGetAttribute(outline, attrShapeTag, &tag) != -1;
-}
+using failure_table::Marked;
 
 double ShownValue(ElementId dimension) {
   const sim::Element* e = relief::Annotation(dimension);
   return e ? sim::AnnotationValue(*e) : -1.0;
 }
 
+struct BuildFailure {
+  const char* operation;
+  int nth;
+  bool atStart;
+  const char* message;  // nullptr: none
+  // Afterwards:
+  bool closed;
+  int elements;  // in the outline's chain
+  int annotations;
+  bool remembered;  // the notch's lines are in the shape memory
+};
+const BuildFailure kBuildFailures[] = {
+    {"OrvFigGetFigure", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    {"OrvElmGetSegment", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    {"OrvSgmGetElementCount", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    {"OrvFigGetFigure", 2, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    {"OrvFigGetFigure", 3, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    {"OrvFigGetFigure2", 1, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
+    {"OrvFigGetFigure2", 3, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
+    {"OrvFigGetFigure2", 4, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
+    {"OrvFigGetLineType", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
+    {"OrvFigGetLineType2", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
+    {"OrvSgmGetLayer", 1, true, "레이어를 참조할 수 없습니다.", true, 4, 0, false},
+    {"OrvFigDivide", 1, true, "도형을 분할할 수 없습니다.(31)", true, 4, 0, false},
+    {"OrvFigDivide", 1, false, "도형을 분할할 수 없습니다.(32)", true, 4, 0, false},
+    // Divided at G and open, the piece still there.
+    {"OrvSgmGetHeadElementId", 1, true, "형상의 요소정보를 확인할 수 없습니다.(32)", false, 5, 0, false},
+    {"OrvElmDeleteElement", 1, true, "요소를 삭제할 수 없습니다.(32)", false, 5, 0, false},
+    {"OrvElmDeleteElement", 1, false, "요소를 삭제할 수 없습니다.(33)", false, 5, 0, false},
+    // The piece deleted, the notch not joined.
+    {"OrvSgmGetTailElementId", 4, true, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
+    {"OrvSgmGetHeadElementId", 2, false, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
+    {"OrvSgmCreateSegment", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
+    {"OrvFigCreateFigure", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
+    {"OrvFigInsertFigure", 1, true, "요소를 삽입할 수 없습니다.(31)", false, 4, 0, false},
+    {"OrvFigInsertFigure", 2, true, "요소를 삽입할 수 없습니다.(32)", false, 4, 0, false},
+    {"OrvSgmChangeLayer", 1, true, "레이어를 변경할 수 없습니다.", false, 4, 0, false},
+    {"OrvFigConcat", 1, true, "도형을 결합할 수 없습니다.(19)", false, 4, 0, false},
+    // Joined but open.
+    {"OrvFigSetClosed", 1, true, "도형을 폐도형화할 수 없습니다.", false, 7, 0, false},
+    // Built and remembered, without its full set of dimensions and unmarked.
+    {"OrvSgmCreateSegment", 2, true, nullptr, true, 7, 0, true},
+    {"OrvDimCreateLineLength", 1, true, "치수작성에러01.", true, 7, 0, true},
+    {"OrvSgmCreateSegment", 3, true, nullptr, true, 7, 1, true},
+    {"OrvDimCreateLineLength", 2, true, "치수작성에러01.", true, 7, 1, true},
+};
+
 // The call numbers count from the start of the build on the plain rectangle: the listing of the
 // segment is read three times for the picked line's own and neighbouring records, then a fourth
 // time whole; with a start pick the tail is looked up for the previous element, the piece and
 // the new tail.
-TEST_F(SquareFailuresTest, BuildFailuresLeaveTheOutlineAsFarAsItWasChanged) {
-  struct Failure {
-    const char* operation;
-    int nth;
-    bool atStart;
-    const char* message;  // nullptr: none
-    // Afterwards:
-    bool closed;
-    int elements;  // in the outline's chain
-    int annotations;
-    bool remembered;  // the notch's lines are in the shape memory
-  };
-  const std::vector<Failure> cases = {
-      {"OrvFigGetFigure", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
-      {"OrvElmGetSegment", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
-      {"OrvSgmGetElementCount", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
-      {"OrvFigGetFigure", 2, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
-      {"OrvFigGetFigure", 3, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
-      {"OrvFigGetFigure2", 1, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
-      {"OrvFigGetFigure2", 3, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
-      {"OrvFigGetFigure2", 4, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
-      {"OrvFigGetLineType", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
-      {"OrvFigGetLineType2", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
-      {"OrvSgmGetLayer", 1, true, "레이어를 참조할 수 없습니다.", true, 4, 0, false},
-      {"OrvFigDivide", 1, true, "도형을 분할할 수 없습니다.(31)", true, 4, 0, false},
-      {"OrvFigDivide", 1, false, "도형을 분할할 수 없습니다.(32)", true, 4, 0, false},
-      // Divided at G and open, the piece still there.
-      {"OrvSgmGetHeadElementId", 1, true, "형상의 요소정보를 확인할 수 없습니다.(32)", false, 5, 0, false},
-      {"OrvElmDeleteElement", 1, true, "요소를 삭제할 수 없습니다.(32)", false, 5, 0, false},
-      {"OrvElmDeleteElement", 1, false, "요소를 삭제할 수 없습니다.(33)", false, 5, 0, false},
-      // The piece deleted, the notch not joined.
-      {"OrvSgmGetTailElementId", 4, true, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
-      {"OrvSgmGetHeadElementId", 2, false, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
-      {"OrvSgmCreateSegment", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
-      {"OrvFigCreateFigure", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
-      {"OrvFigInsertFigure", 1, true, "요소를 삽입할 수 없습니다.(31)", false, 4, 0, false},
-      {"OrvFigInsertFigure", 2, true, "요소를 삽입할 수 없습니다.(32)", false, 4, 0, false},
-      {"OrvSgmChangeLayer", 1, true, "레이어를 변경할 수 없습니다.", false, 4, 0, false},
-      {"OrvFigConcat", 1, true, "도형을 결합할 수 없습니다.(19)", false, 4, 0, false},
-      // Joined but open.
-      {"OrvFigSetClosed", 1, true, "도형을 폐도형화할 수 없습니다.", false, 7, 0, false},
-      // Built and remembered, without its full set of dimensions and unmarked.
-      {"OrvSgmCreateSegment", 2, true, nullptr, true, 7, 0, true},
-      {"OrvDimCreateLineLength", 1, true, "치수작성에러01.", true, 7, 0, true},
-      {"OrvSgmCreateSegment", 3, true, nullptr, true, 7, 1, true},
-      {"OrvDimCreateLineLength", 2, true, "치수작성에러01.", true, 7, 1, true},
-  };
-  for (const Failure& c : cases) {
+class SquareBuildFailure : public PluginTest, public ::testing::WithParamInterface<BuildFailure> {};
+
+TEST_P(SquareBuildFailure, LeavesTheOutlineAsFarAsItWasChanged) {
+  {
+    const BuildFailure& c = GetParam();
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth) + (c.atStart ? " at the start" : " at the end"));
     sim::Reset();
     ResetPluginState();
     const SegmentId outline = relief::AddRectangle();
     sim::FailCall(c.operation, c.nth);
     EXPECT_FALSE(BuildSquare(c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}, outline));
-    EXPECT_EQ(relief::Errors(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    failure_table::ExpectReported(0, c.message ? c.message : "", nullptr);
     EXPECT_EQ(relief::IsClosed(outline), c.closed);
     EXPECT_EQ(relief::ChainOf(outline).size(), static_cast<size_t>(c.elements));
     EXPECT_EQ(relief::LiveAnnotationCount(), c.annotations);
@@ -104,6 +105,8 @@ TEST_F(SquareFailuresTest, BuildFailuresLeaveTheOutlineAsFarAsItWasChanged) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SquareBuildFailure, ::testing::ValuesIn(kBuildFailures), failure_table::RowName<BuildFailure>);
 
 // A corner element at the vertex that the host will not make plain: the notice on the prompt
 // line, and nothing is cut (the corner would go with the piece under the notch and leave the
