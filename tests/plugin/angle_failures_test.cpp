@@ -8,6 +8,7 @@
 
 #include "annotate/shape_marking.h"
 #include "plugin/angle_support.h"
+#include "plugin/failure_table.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 
@@ -228,8 +229,11 @@ const FailureCase kCases[] = {
 
 constexpr int32_t kForeignAttribute = 12345;
 
-TEST_F(AngleFailuresTest, ReportsEachFailureEndsTheRunAndLeavesTheDrawingAsFarAsItGot) {
-  for (const FailureCase& c : kCases) {
+class AngleFailureRow : public PluginTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AngleFailureRow, ReportsTheFailureEndsTheRunAndLeavesTheDrawingAsFarAsItGot) {
+  {
+    const FailureCase& c = GetParam();
     const char* phase = c.phase == Phase::Preview ? " in the preview: " : " in the finish: ";
     SCOPED_TRACE(std::string(c.operation ? c.operation : "geometry") + " #" + std::to_string(c.nth) +
                  (c.mirrored ? " mirrored" : "") + phase + c.message);
@@ -257,13 +261,7 @@ TEST_F(AngleFailuresTest, ReportsEachFailureEndsTheRunAndLeavesTheDrawingAsFarAs
       sim::BarePoint({5, -1});
     }
 
-    const std::vector<std::string> errors = relief::Errors();
-    if (*c.message) {
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_EQ(errors[0], c.message);
-    } else {
-      EXPECT_TRUE(errors.empty()) << errors.front();
-    }
+    failure_table::ExpectReported(0, c.message, nullptr);
     EXPECT_FALSE(sim::IsRunning());
     EXPECT_TRUE(angle::PreviewLines().empty());
     const sim::Segment* s = sim::FindSegment(outline);
@@ -286,5 +284,7 @@ TEST_F(AngleFailuresTest, ReportsEachFailureEndsTheRunAndLeavesTheDrawingAsFarAs
     EXPECT_EQ(s->attributes.count(kForeignAttribute), failedFinish ? 0u : 1u);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AngleFailureRow, ::testing::ValuesIn(kCases), failure_table::RowName<FailureCase>);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The failure-table harness shared by the pattern failure tests. A row names a host call to fail
-// (operation, the nth call in the step, counted from the first call of `after` when given), the
+// (operation, the nth call in the step, counted from the first call of `after` when given; no
+// operation: the drawing itself fails), the
 // error line the step prints ("" for none) and the notice on the prompt line (null for none).
 // Every table is arranged the same way: Arrange builds the drawing and drives the command up to
 // the step, Act delivers the step's event, and each row is its own parameterised test, so that a
@@ -74,7 +75,7 @@ inline bool Marked(SegmentId outline) {
 // A row's test name: its number and the failed operation.
 template <typename Row>
 std::string RowName(const ::testing::TestParamInfo<Row>& row) {
-  std::string name = "row" + std::to_string(row.index) + "_" + row.param.operation;
+  std::string name = "row" + std::to_string(row.index) + "_" + (row.param.operation ? row.param.operation : "geometry");
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
