@@ -30,6 +30,12 @@ struct ReliefParameters {
   double cornerR;   // C
 };
 
+// The value of a parameter (kParamProtrude, kParamWidth or kParamCornerR).
+inline double& ParameterValue(ReliefParameters& parameters, int32_t parameter) {
+  return parameter == kParamProtrude ? parameters.protrude : parameter == kParamWidth ? parameters.width
+                                                                                       : parameters.cornerR;
+}
+
 // The record of the last built relief of the arc, corner and square patterns, which the
 // value changes rebuild from without searching the drawing.
 struct ShapeMemory {

@@ -121,9 +121,7 @@ SegmentId Arrange(const FailureCase& c) {
     sim::Pick(PickFor(c));
     EXPECT_TRUE(sim::IsRunning());
     const int parameter = c.phase == Phase::ChangeA ? 1 : c.phase == Phase::ChangeB ? 2 : 3;
-    const ElementId dim = parameter == 1   ? DimensionOf(Relief().dimensions, kParamProtrude)
-                          : parameter == 2 ? DimensionOf(Relief().dimensions, kParamWidth)
-                                           : DimensionOf(Relief().dimensions, kParamCornerR);
+    const ElementId dim = DimensionOf(Relief().dimensions, parameter);
     sim::PickAnnotation(relief::AnnotationNumber(dim));
   }
   sim::ClearCallLog();

@@ -204,7 +204,7 @@ TEST_F(CommandFlowTest, TheChangeStepTellsWhichParameterWasPicked) {
     ResetPluginState();
     relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
     const PluginState& state = ThePluginState();
-    const ElementId dim = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
+    const ElementId dim = DimensionOf(state.relief.dimensions, parameter);
     sim::PickAnnotation(relief::AnnotationNumber(dim));
     EXPECT_EQ(state.relief.pickedParam, parameter);
     EXPECT_EQ(state.pickedDim.elementId, dim);
@@ -228,7 +228,7 @@ TEST_F(CommandFlowTest, AnUnreadablePickedDimensionEndsTheValueStep) {
 TEST_F(CommandFlowTest, ASecondLineReplacesTheDimensionsOnce) {
   relief::BuildOnRectangle(1, 1.0, 3.0, 0.1, {1, 0.2});
   const PluginState& state = ThePluginState();
-  const std::vector<ElementId> first = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
+  const std::vector<ElementId> first(state.relief.dimensions.begin(), state.relief.dimensions.end());
   sim::ClearCallLog();
   sim::Pick({9, 5.8});  // the top line (10,6) -> (0,6), near (10,6)
   ASSERT_TRUE(sim::IsRunning());
@@ -245,7 +245,7 @@ TEST_F(CommandFlowTest, ASecondLineReplacesTheDimensionsOnce) {
   EXPECT_EQ(deletedFirst, (std::vector<std::string>{ElementArgument(first[0]), ElementArgument(first[1]),
                                                     ElementArgument(first[2])}));
   for (ElementId id : first) EXPECT_EQ(sim::FindElement(id), nullptr);
-  const std::vector<ElementId> second = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
+  const std::vector<ElementId> second(state.relief.dimensions.begin(), state.relief.dimensions.end());
   EXPECT_EQ(relief::LiveAnnotationCount(), 3);
 
   sim::ClearCallLog();

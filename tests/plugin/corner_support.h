@@ -70,7 +70,7 @@ inline bool Retype(int parameter, double value) {
   PluginState& state = ThePluginState();
   state.relief.pickedParam = parameter;
   if (!ChangeCornerValue(Relief(), value)) return false;
-  (parameter == 1 ? state.relief.parameters.protrude : parameter == 2 ? state.relief.parameters.width : state.relief.parameters.cornerR) = value;
+  ParameterValue(state.relief.parameters, parameter) = value;
   return true;
 }
 

@@ -180,8 +180,7 @@ TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {
     const SegmentId outline = sim::AddPolygon(c.polygon);
     Build(c.pattern, outline, c.pick, c.a, c.b, 0.0);
     const ShapeMemory old = Relief().shapeMemory;
-    const std::vector<ElementId> oldDimensions = {DimensionOf(Relief().dimensions, kParamProtrude), DimensionOf(Relief().dimensions, kParamWidth),
-                                                  DimensionOf(Relief().dimensions, kParamCornerR)};
+    const ReliefDimensions oldDimensions = Relief().dimensions;
 
     ASSERT_TRUE(Retype(c.parameter, c.value));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();

@@ -92,10 +92,10 @@ TEST_F(HostRefusalTest, AValueChangeStopsWhereADimensionCannotBeDeleted) {
     const SegmentId outline = relief::BuildOnRectangle(c.pattern, 1.0, 3.0, 0.1, c.pick);
     const OutlineState before = StateOf(outline);
     const PluginState& state = ThePluginState();
-    const ElementId dims[] = {DimensionOf(state.relief.dimensions, kParamProtrude), DimensionOf(state.relief.dimensions, kParamWidth), DimensionOf(state.relief.dimensions, kParamCornerR)};
+    const ReliefDimensions dims = state.relief.dimensions;
     const ElementId kept = c.parameter == 3 ? DimensionOf(state.relief.dimensions, kParamCornerR) : dims[c.nth - 1];
     const size_t from = relief::Errors().size();
-    sim::PickAnnotation(relief::AnnotationNumber(c.parameter == 1 ? dims[0] : c.parameter == 2 ? dims[1] : dims[2]));
+    sim::PickAnnotation(relief::AnnotationNumber(DimensionOf(dims, c.parameter)));
     sim::FailCall("OrvElmDeleteElement", c.nth);
     sim::KeyIn(c.value);
 

@@ -232,7 +232,7 @@ ElementId ElementAt(SegmentId segment, Point2 p) {
 // The temporary dimensions go when the run that built the relief ends.
 void EndBuildingRun() {
   PluginState& state = ThePluginState();
-  for (ElementId* id : {&DimensionOf(state.relief.dimensions, kParamProtrude), &DimensionOf(state.relief.dimensions, kParamWidth), &DimensionOf(state.relief.dimensions, kParamCornerR)}) {
+  for (ElementId* id : {&state.relief.dimensions[0], &state.relief.dimensions[1], &state.relief.dimensions[2]}) {
     if (*id != 0 && *id != -1) OrvElmDeleteElement(*id);
     *id = 0;
   }

@@ -37,9 +37,9 @@ void BuildSquare(bool overcut, Point2 pick, SegmentId outline) {
 bool Retype(int parameter, double value) {
   PluginState& state = ThePluginState();
   state.relief.pickedParam = parameter;
-  state.pickedDim = ElementRef{1, parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : DimensionOf(state.relief.dimensions, kParamWidth)};
+  state.pickedDim = ElementRef{1, DimensionOf(state.relief.dimensions, parameter)};
   if (!ChangeSquareValue(Relief(), value)) return false;
-  (parameter == 1 ? state.relief.parameters.protrude : state.relief.parameters.width) = value;
+  ParameterValue(state.relief.parameters, parameter) = value;
   return true;
 }
 

@@ -77,7 +77,7 @@ void EnterDeleteStep() {
 // Which live annotation (1-based) shows parameter 1 (A), 2 (B) or 3 (C).
 int DimensionNumber(int parameter) {
   const PluginState& state = ThePluginState();
-  const ElementId id = parameter == 1 ? DimensionOf(state.relief.dimensions, kParamProtrude) : parameter == 2 ? DimensionOf(state.relief.dimensions, kParamWidth) : DimensionOf(state.relief.dimensions, kParamCornerR);
+  const ElementId id = DimensionOf(state.relief.dimensions, parameter);
   return relief::AnnotationNumber(id);
 }
 
