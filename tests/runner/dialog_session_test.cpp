@@ -29,11 +29,7 @@ Point2 PointOf(const json& point) {
 
 TEST_F(RunnerTest, DialogSessionChoosesTheCornerOvercutAndBuildsItWithTheNewWidth) {
   ResetPluginState();
-  // The session's dialog words drive the headless dialog (on Windows the default is Win32).
-  platform::SetDialogBackend(&platform::HeadlessDialogBackend());
-  struct RestoreBackend {
-    ~RestoreBackend() { platform::SetDialogBackend(nullptr); }
-  } restore;
+  UseHeadlessDialogs();
   runner::Options options = AllOutputs();
   options.script = std::string(KERFLINE_SOURCE_DIR) + "/examples/dialog-corner.session";
   std::istringstream in;

@@ -65,11 +65,7 @@ class ExampleSession : public RunnerTest, public ::testing::WithParamInterface<s
 
 TEST_P(ExampleSession, EndsInItsStoredDrawing) {
   ResetPluginState();
-  // The sessions' dialog words drive the headless dialog (on Windows the default is Win32).
-  platform::SetDialogBackend(&platform::HeadlessDialogBackend());
-  struct RestoreBackend {
-    ~RestoreBackend() { platform::SetDialogBackend(nullptr); }
-  } restore;
+  UseHeadlessDialogs();
   runner::Options options = AllOutputs();
   options.svg.clear();
   options.script = (kExamples / (GetParam() + ".session")).string();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dialog_headless.h"
 #include "registry_sandbox.h"
 #include "scratch_folder.h"
 #include "sim/sim.h"
@@ -30,7 +31,14 @@ class RunnerTest : public ::testing::Test {
       "path": [{"line": [10, 0]}, {"line": [10, 6]}, {"line": [0, 6]}, {"line": [0, 0]}]}]})");
     ResetSession();
   }
-  void TearDown() override { scratch_.reset(); }
+  void TearDown() override {
+    platform::SetDialogBackend(nullptr);
+    scratch_.reset();
+  }
+
+  // The session's dialog words drive the headless dialog (on Windows the default is Win32),
+  // until the test ends.
+  static void UseHeadlessDialogs() { platform::SetDialogBackend(&platform::HeadlessDialogBackend()); }
 
   // A fresh host and test plug-in whose first step takes picks of figure lines, bare points and
   // key-ins; the end button ends the run.
