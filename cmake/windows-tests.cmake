@@ -16,6 +16,9 @@ list(APPEND KERFLINE_WINDOWS_TEST_PROGRAMS module_tests)
 add_test(NAME kerfline_dll_tables
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Kerfline>
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check-kerfline-dll.cmake)
+add_test(NAME orvlib_dll_imports
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:kerfline_sim>
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check-orvlib-dll.cmake)
 add_test(NAME windows_session
          COMMAND ${CMAKE_COMMAND} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DRUNNER=$<TARGET_FILE:kerfline-sim>
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/windows-session
