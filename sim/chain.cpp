@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "sim/geom.h"
 
@@ -119,7 +121,7 @@ void RemoveIfEmpty(Segment& segment) {
   }
 }
 
-std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+std::optional<FigureRecord> FreshCornerRecord(const Segment& segment, size_t position) {
   if (position >= segment.chain.size()) return std::nullopt;
   const Element* corner = FindElement(segment.chain[position]);
   const Element* prev = PrevOf(segment, position);
@@ -148,7 +150,68 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
   return r;
 }
 
-bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool CacheFits(const CornerCache& c, const Element& corner, const Element& prev, const Element& next) {
+  return c.filled && c.prev == prev.id && c.next == next.id && c.kind == corner.kind &&
+         SameBits(c.cornerRadius, corner.cornerRadius) && SameBits(c.setbackPrev, corner.setbackPrev) &&
+         SameBits(c.setbackNext, corner.setbackNext) && prev.kind == c.prevOwn.kind && next.kind == c.nextOwn.kind &&
+         SameBits(c.prevOwn, prev.own) && SameBits(c.nextOwn, next.own);
+}
+
+}  // namespace
+
+std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+  if (position >= segment.chain.size()) return std::nullopt;
+  const Element* corner = FindElement(segment.chain[position]);
+  const Element* prev = PrevOf(segment, position);
+  const Element* next = NextOf(segment, position);
+  // Only a corner between two live elements whose kinds are those of their own records has a
+  // key to keep its geometry under; anything else is computed (and refused) afresh.
+  if (!corner || !prev || !next || !IsCornerKind(corner->kind) || prev->kind != prev->own.kind ||
+      next->kind != next->own.kind) {
+    return FreshCornerRecord(segment, position);
+  }
+  CornerCache& c = corner->cornerCache;
+  if (!CacheFits(c, *corner, *prev, *next)) {
+    const auto fresh = FreshCornerRecord(segment, position);
+    c.filled = true;
+    c.prev = prev->id;
+    c.next = next->id;
+    c.kind = corner->kind;
+    c.cornerRadius = corner->cornerRadius;
+    c.setbackPrev = corner->setbackPrev;
+    c.setbackNext = corner->setbackNext;
+    c.prevOwn = prev->own;
+    c.nextOwn = next->own;
+    c.computable = fresh.has_value();
+    c.record = fresh.value_or(FigureRecord{});
+  }
+#ifndef NDEBUG
+  else {
+    // The kept geometry is the oracle's: a reuse that differs from a fresh computation is a
+    // fault of the sim itself, so the run stops at once.
+    const auto fresh = FreshCornerRecord(segment, position);
+    if (fresh.has_value() != c.computable || (fresh && !SameBits(*fresh, c.record))) {
+      std::fprintf(stderr, "sim: kept geometry of corner element %d differs from a fresh computation\n", corner->id);
+      std::abort();
+    }
+  }
+#endif
+  if (!c.computable) return std::nullopt;
+  return c.record;
+}
+
+namespace {
+
+using CornerFunction = std::optional<FigureRecord> (*)(const Segment&, size_t);
+
+bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& records, CornerFunction corner) {
   const size_t n = segment.chain.size();
   records.resize(n);
   bool anyCorner = false;
@@ -156,9 +219,9 @@ bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& recor
     const Element* e = FindElement(segment.chain[i]);
     if (!e) return false;
     if (IsCornerKind(e->kind)) {
-      const auto corner = CornerRecord(segment, i);
-      if (!corner) return false;
-      records[i] = *corner;
+      const auto derived = corner(segment, i);
+      if (!derived) return false;
+      records[i] = *derived;
       anyCorner = true;
     } else {
       records[i] = e->own;
@@ -177,6 +240,18 @@ bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& recor
     if (cornerAfter) records[i] = geom::WithEnd(records[i], geom::StartOf(records[i + 1 < n ? i + 1 : 0]));
   }
   return true;
+}
+
+}  // namespace
+
+bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
+  return VisibleRecordsWith(segment, records, CornerRecord);
+}
+
+std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment) {
+  std::vector<FigureRecord> records;
+  if (!VisibleRecordsWith(segment, records, FreshCornerRecord)) return std::nullopt;
+  return records;
 }
 
 std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment) {

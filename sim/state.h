@@ -25,6 +25,22 @@ struct Attribute {
   double real = 0.0;
 };
 
+// What a corner element's derived geometry was last computed from, and the result: the geometry
+// is a pure function of these, so a lookup whose inputs match bit for bit reuses it exactly.
+struct CornerCache {
+  bool filled = false;
+  ElementId prev = 0;
+  ElementId next = 0;
+  int32_t kind = 0;
+  double cornerRadius = 0.0;
+  double setbackPrev = 0.0;
+  double setbackNext = 0.0;
+  FigureRecord prevOwn{};
+  FigureRecord nextOwn{};
+  bool computable = false;
+  FigureRecord record{};
+};
+
 struct Element {
   ElementId id = 0;
   SegmentId segment = 0;
@@ -39,6 +55,9 @@ struct Element {
   double setbackNext = 0.0;        // kind 8, along the element after it
   LineTypeRecord lineType{};
   LineType2Record lineType2{};
+  // Corner elements: the derived geometry, kept between listings (the listing is read far more
+  // often than a corner's neighbours change).
+  mutable CornerCache cornerCache;
   int32_t index = -1;  // position in the segment's chain, kept up to date by every chain edit
 
   // Annotation elements: the record as created (kind first), and the leader's own text copy.
