@@ -164,20 +164,21 @@ bool CacheFits(const CornerCache& c, const Element& corner, const Element& prev,
          SameBits(c.prevOwn, prev.own) && SameBits(c.nextOwn, next.own);
 }
 
-}  // namespace
-
-std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
-  if (position >= segment.chain.size()) return std::nullopt;
-  const Element* corner = FindElement(segment.chain[position]);
-  const Element* prev = PrevOf(segment, position);
-  const Element* next = NextOf(segment, position);
+// The kept geometry of the corner at chain[position], whose element and neighbours (nullptr
+// when missing) the caller has looked up, written to out; false when it cannot be computed.
+bool KeptCornerInto(const Segment& segment, size_t position, const Element* corner, const Element* prev,
+                    const Element* next, FigureRecord& out) {
   // Only a corner between two live elements whose kinds are those of their own records has a
   // key to keep its geometry under; anything else is computed (and refused) afresh.
   if (!corner || !prev || !next || !IsCornerKind(corner->kind) || prev->kind != prev->own.kind ||
       next->kind != next->own.kind) {
-    return FreshCornerRecord(segment, position);
+    const auto fresh = FreshCornerRecord(segment, position);
+    if (fresh) out = *fresh;
+    return fresh.has_value();
   }
-  CornerCache& c = corner->cornerCache;
+  auto& caches = host().drawing.cornerCaches;
+  if (static_cast<size_t>(corner->id) >= caches.size()) caches.resize(static_cast<size_t>(corner->id) + 1);
+  CornerCache& c = caches[static_cast<size_t>(corner->id)];
   if (!CacheFits(c, *corner, *prev, *next)) {
     const auto fresh = FreshCornerRecord(segment, position);
     c.filled = true;
@@ -203,41 +204,70 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
     }
   }
 #endif
-  if (!c.computable) return std::nullopt;
-  return c.record;
+  if (c.computable) out = c.record;
+  return c.computable;
+}
+
+// The listing's trimming in place (line layout for kinds 1 and 8, arc layout otherwise).
+void SetStart(FigureRecord& r, Point2 p) {
+  (r.kind == kKindLine || r.kind == kKindChamfer ? r.line.start : r.arc.start) = p;
+}
+void SetEnd(FigureRecord& r, Point2 p) { (r.kind == kKindLine || r.kind == kKindChamfer ? r.line.end : r.arc.end) = p; }
+
+}  // namespace
+
+std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+  if (position >= segment.chain.size()) return std::nullopt;
+  FigureRecord r;
+  if (!KeptCornerInto(segment, position, FindElement(segment.chain[position]), PrevOf(segment, position),
+                      NextOf(segment, position), r)) {
+    return std::nullopt;
+  }
+  return r;
 }
 
 namespace {
 
-using CornerFunction = std::optional<FigureRecord> (*)(const Segment&, size_t);
-
-bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& records, CornerFunction corner) {
+// With kept = false every corner is computed afresh.
+bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& records, bool kept) {
+  // The listing is read far more often than anything else: one pass over the element table
+  // (no lookup calls), the corners' positions noted for the trimming after it.
+  thread_local std::vector<size_t> corners;
+  corners.clear();
   const size_t n = segment.chain.size();
   records.resize(n);
-  bool anyCorner = false;
+  const auto& all = host().drawing.elements;
+  auto live = [&all](ElementId id) -> const Element* {
+    if (id <= 0 || static_cast<size_t>(id) >= all.size() || !all[static_cast<size_t>(id)].alive) return nullptr;
+    return &all[static_cast<size_t>(id)];
+  };
+  const bool wraps = segment.closed && n > 1;
   for (size_t i = 0; i < n; ++i) {
-    const Element* e = FindElement(segment.chain[i]);
-    if (!e) return false;
-    if (IsCornerKind(e->kind)) {
-      const auto derived = corner(segment, i);
-      if (!derived) return false;
-      records[i] = *derived;
-      anyCorner = true;
+    const Element* found = live(segment.chain[i]);
+    if (!found) return false;
+    const Element& e = *found;
+    if (IsCornerKind(e.kind)) {
+      const Element* prev = i > 0 ? live(segment.chain[i - 1]) : wraps ? live(segment.chain[n - 1]) : nullptr;
+      const Element* next = i + 1 < n ? live(segment.chain[i + 1]) : wraps ? live(segment.chain[0]) : nullptr;
+      if (kept) {
+        if (!KeptCornerInto(segment, i, &e, prev, next, records[i])) return false;
+      } else {
+        const auto fresh = FreshCornerRecord(segment, i);
+        if (!fresh) return false;
+        records[i] = *fresh;
+      }
+      corners.push_back(i);
     } else {
-      records[i] = e->own;
+      records[i] = e.own;
     }
   }
-  if (!anyCorner) return true;
-  // Trim the neighbours of each corner to its tangent or setback points (every element was
-  // found live above).
-  const auto& all = host().drawing.elements;
-  auto isCorner = [&](size_t i) { return IsCornerKind(all[static_cast<size_t>(segment.chain[i])].kind); };
-  for (size_t i = 0; i < n; ++i) {
-    if (isCorner(i)) continue;
-    const bool cornerBefore = i > 0 ? isCorner(i - 1) : (segment.closed && n > 1 && isCorner(n - 1));
-    const bool cornerAfter = i + 1 < n ? isCorner(i + 1) : (segment.closed && n > 1 && isCorner(0));
-    if (cornerBefore) records[i] = geom::WithStart(records[i], geom::EndOf(records[i > 0 ? i - 1 : n - 1]));
-    if (cornerAfter) records[i] = geom::WithEnd(records[i], geom::StartOf(records[i + 1 < n ? i + 1 : 0]));
+  // Trim the neighbours of each corner to its tangent or setback points (a corner's neighbours
+  // are no corners: it was computed above).
+  for (const size_t c : corners) {
+    const bool hasPrev = c > 0 || wraps;
+    const bool hasNext = c + 1 < n || wraps;
+    if (hasPrev) SetEnd(records[c > 0 ? c - 1 : n - 1], geom::StartOf(records[c]));
+    if (hasNext) SetStart(records[c + 1 < n ? c + 1 : 0], geom::EndOf(records[c]));
   }
   return true;
 }
@@ -245,12 +275,12 @@ bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& recor
 }  // namespace
 
 bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
-  return VisibleRecordsWith(segment, records, CornerRecord);
+  return VisibleRecordsWith(segment, records, true);
 }
 
 std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment) {
   std::vector<FigureRecord> records;
-  if (!VisibleRecordsWith(segment, records, FreshCornerRecord)) return std::nullopt;
+  if (!VisibleRecordsWith(segment, records, false)) return std::nullopt;
   return records;
 }
 

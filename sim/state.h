@@ -55,9 +55,6 @@ struct Element {
   double setbackNext = 0.0;        // kind 8, along the element after it
   LineTypeRecord lineType{};
   LineType2Record lineType2{};
-  // Corner elements: the derived geometry, kept between listings (the listing is read far more
-  // often than a corner's neighbours change).
-  mutable CornerCache cornerCache;
   int32_t index = -1;  // position in the segment's chain, kept up to date by every chain edit
 
   // Annotation elements: the record as created (kind first), and the leader's own text copy.
@@ -112,6 +109,10 @@ struct Drawing {
   // Lists an opaque kind-4 element as two records, so the listing count differs from the
   // element count (exercises the plug-in's record matching path).
   bool listOpaqueTwice = false;
+  // Corner elements' derived geometry, kept between listings (the listing is read far more often
+  // than a corner's neighbours change), indexed by id and grown as corners are listed; apart from
+  // the elements so that the listing's pass over the element table stays short.
+  mutable std::vector<CornerCache> cornerCaches;
 };
 
 struct Driver {
