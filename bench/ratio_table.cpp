@@ -1,24 +1,14 @@
 #include "bench/ratio_table.h"
 
+#include "bench/number_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-namespace {
-
-std::string Format(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
-std::string Microseconds(double seconds) {
-  const double us = seconds * 1e6;
-  return Format(us < 10 ? "%.2f" : us < 100 ? "%.1f" : "%.0f", us);
-}
-
-}  // namespace
+using number_text::Format;
+using number_text::Microseconds;
 
 void RatioTable::Add(const std::string& operation, int size, const Measurement& m) {
   if (std::find(operations_.begin(), operations_.end(), operation) == operations_.end()) {

@@ -1,23 +1,16 @@
 #include "bench/side_by_side.h"
 
+#include "bench/number_text.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-std::string Fixed(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
-std::string Us(double seconds) {
-  const double us = seconds * 1e6;
-  return Fixed(us < 10 ? "%.2f" : us < 100 ? "%.1f" : "%.0f", us);
-}
-
-std::string Ms(double seconds) { return Fixed(seconds < 0.01 ? "%.3f" : seconds < 1 ? "%.2f" : "%.0f", seconds * 1e3); }
+using number_text::Format;
+std::string Us(double seconds) { return number_text::Microseconds(seconds); }
+std::string Ms(double seconds) { return number_text::Milliseconds(seconds); }
 
 }  // namespace
 
@@ -58,13 +51,13 @@ void SideBySide::Print(std::ostream& out) const {
     for (const auto& [key, m] : batches_) {
       const auto peer = peer_.find(key.first);
       const bool hasPeer = peer != peer_.end() && peer->second.perCornerSeconds > 0;
-      out << "| " << key.first << " | " << Fixed("%g", key.second) << " | " << Us(m.reliefSeconds) << " | "
+      out << "| " << key.first << " | " << Format("%g", key.second) << " | " << Us(m.reliefSeconds) << " | "
           << Ms(m.totalSeconds) << " | " << Us(m.listingSeconds) << " | "
-          << Fixed("%.1f", m.listingSeconds > 0 ? m.reliefSeconds / m.listingSeconds : 0) << " | "
-          << Fixed("%.1f", m.ratioP95) << " | " << Fixed("%.1f", m.ratioMax) << " | " << Fixed("%.0f", m.listingReads)
-          << " | " << Fixed("%.0f", m.hostCalls) << " | " << (hasPeer ? Us(peer->second.perCornerSeconds) : "-")
+          << Format("%.1f", m.listingSeconds > 0 ? m.reliefSeconds / m.listingSeconds : 0) << " | "
+          << Format("%.1f", m.ratioP95) << " | " << Format("%.1f", m.ratioMax) << " | " << Format("%.0f", m.listingReads)
+          << " | " << Format("%.0f", m.hostCalls) << " | " << (hasPeer ? Us(peer->second.perCornerSeconds) : "-")
           << " | " << (hasPeer ? Ms(peer->second.totalSeconds) : "-") << " | "
-          << (hasPeer ? Fixed("%.2f", m.reliefSeconds / peer->second.perCornerSeconds) : "-") << " |\n";
+          << (hasPeer ? Format("%.2f", m.reliefSeconds / peer->second.perCornerSeconds) : "-") << " |\n";
     }
     if (!peerMissing_.empty()) out << "\nmaker.js not measured: " << peerMissing_ << "\n";
   }
