@@ -109,17 +109,20 @@ void ListingRead(benchmark::State& state, bool rounded) {
   CountCalls(state);
 }
 
-void Register(const std::string& name, const std::function<void(benchmark::State&)>& body) {
-  auto* b = benchmark::RegisterBenchmark(name.c_str(), body);
-  for (int n : kSizes) b->Arg(n);
-  b->Unit(benchmark::kMicrosecond);
+// Operations with an untimed setup per iteration run a fixed number of times per size: left to
+// the library, a fast operation on a large outline would spend minutes in its setups.
+void Register(const std::string& name, const std::function<void(benchmark::State&)>& body, bool setup = true) {
+  for (int n : kSizes) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), body)->Arg(n)->Unit(benchmark::kMicrosecond);
+    if (setup) b->Iterations(n <= 16 ? 2000 : n <= 64 ? 1000 : n <= 256 ? 300 : 100);
+  }
 }
 
 void RegisterCases(bool rounded) {
   using scenario::Outline;
   using scenario::Shape;
   const std::string suffix = rounded ? " (rounded)" : "";
-  Register(kFloor + suffix, [rounded](benchmark::State& state) { ListingRead(state, rounded); });
+  Register(kFloor + suffix, [rounded](benchmark::State& state) { ListingRead(state, rounded); }, false);
   for (const scenario::Pattern& p : scenario::Patterns()) {
     Register("create " + std::string(p.name) + suffix, [p, rounded](benchmark::State& state) {
       Outline made{};

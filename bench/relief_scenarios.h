@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/plugin_calls.h"
@@ -61,9 +63,7 @@ inline constexpr double kRoundedRadius = 0.002;
 // A fresh host and plug-in state with the default values A = 1, B = 3, C = 0.1 and the angle
 // 15 degrees, and the outline of n lines. Rounded: a round corner at every vertex but the one
 // the relief is built at, so that about half the outline's elements are corner elements.
-inline Outline FreshOutline(int n, Shape shape = Shape::Convex, bool rounded = false) {
-  sim::Reset();
-  plugin_calls::ResetRun(1.0, 3.0, 0.1, 15.0);
+inline Outline BuildOutline(int n, Shape shape, bool rounded) {
   const SegmentId segment = sim::AddPolygon(OutlinePoints(n, shape));
   const sim::Segment* s = sim::FindSegment(segment);
   if (!s) return Outline{-1, -1, {}};
@@ -83,6 +83,26 @@ inline Outline FreshOutline(int n, Shape shape = Shape::Convex, bool rounded = f
   if (shape == Shape::Convex) return Outline{segment, lines.front(), {1, 0}};
   const double length = std::hypot(14.0, 6.0);
   return Outline{segment, lines.back(), {14 - 14 / length, 6 - 6 / length}};
+}
+
+inline Outline FreshOutline(int n, Shape shape = Shape::Convex, bool rounded = false) {
+  sim::Reset();
+  plugin_calls::ResetRun(1.0, 3.0, 0.1, 15.0);
+  // Each outline is built once and copied afterwards: adding the corners one by one costs far
+  // more than any operation timed on them.
+  struct Saved {
+    sim::Drawing drawing;
+    Outline outline;
+  };
+  static std::map<std::tuple<int, Shape, bool>, Saved> saved;
+  const auto key = std::tuple{n, shape, rounded};
+  if (const auto it = saved.find(key); it != saved.end()) {
+    sim::host().drawing = it->second.drawing;
+    return it->second.outline;
+  }
+  const Outline outline = BuildOutline(n, shape, rounded);
+  if (outline.segment != -1) saved[key] = Saved{sim::host().drawing, outline};
+  return outline;
 }
 
 // The corners of a regular n-gon with sides of 10, counter-clockwise from (r, 0).

@@ -177,8 +177,11 @@ bool KeptCornerInto(const Segment& segment, size_t position, const Element* corn
     return fresh.has_value();
   }
   auto& caches = host().drawing.cornerCaches;
-  if (static_cast<size_t>(corner->id) >= caches.size()) caches.resize(static_cast<size_t>(corner->id) + 1);
-  CornerCache& c = caches[static_cast<size_t>(corner->id)];
+  if (corner->cornerCache < 0) {
+    corner->cornerCache = static_cast<int32_t>(caches.size());
+    caches.emplace_back();
+  }
+  CornerCache& c = caches[static_cast<size_t>(corner->cornerCache)];
   if (!CacheFits(c, *corner, *prev, *next)) {
     const auto fresh = FreshCornerRecord(segment, position);
     c.filled = true;

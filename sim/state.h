@@ -56,6 +56,7 @@ struct Element {
   LineTypeRecord lineType{};
   LineType2Record lineType2{};
   int32_t index = -1;  // position in the segment's chain, kept up to date by every chain edit
+  mutable int32_t cornerCache = -1;  // corner elements: their entry in Drawing::cornerCaches, once listed
 
   // Annotation elements: the record as created (kind first), and the leader's own text copy.
   std::array<uint8_t, kCommentBufferBytes> annotation{};
@@ -110,7 +111,7 @@ struct Drawing {
   // element count (exercises the plug-in's record matching path).
   bool listOpaqueTwice = false;
   // Corner elements' derived geometry, kept between listings (the listing is read far more often
-  // than a corner's neighbours change), indexed by id and grown as corners are listed; apart from
+  // than a corner's neighbours change), one entry per corner element listed so far; apart from
   // the elements so that the listing's pass over the element table stays short.
   mutable std::vector<CornerCache> cornerCaches;
 };
