@@ -79,6 +79,10 @@ inline Outline BuildOutline(int n, Shape shape, bool rounded) {
         return Outline{-1, -1, {}};
       }
     }
+    // The host has listed the outline since its corners were made, as it has a real one's.
+    std::vector<FigureRecord> listing(s->chain.size());
+    const SegmentRef ref{1, segment};
+    if (OrvFigGetFigure2(&ref, listing.data(), static_cast<int32_t>(listing.size())) == -1) return Outline{-1, -1, {}};
   }
   if (shape == Shape::Convex) return Outline{segment, lines.front(), {1, 0}};
   const double length = std::hypot(14.0, 6.0);
@@ -97,7 +101,12 @@ inline Outline FreshOutline(int n, Shape shape = Shape::Convex, bool rounded = f
   static std::map<std::tuple<int, Shape, bool>, Saved> saved;
   const auto key = std::tuple{n, shape, rounded};
   if (const auto it = saved.find(key); it != saved.end()) {
-    sim::host().drawing = it->second.drawing;
+    sim::Drawing& drawing = sim::host().drawing;
+    drawing = it->second.drawing;
+    // A copy has no room to grow: the first new id would move the whole table, which a drawing
+    // grown by the host's own edits does not do at every relief.
+    drawing.elements.reserve(2 * drawing.elements.size());
+    drawing.segments.reserve(2 * drawing.segments.size());
     return it->second.outline;
   }
   const Outline outline = BuildOutline(n, shape, rounded);
