@@ -232,13 +232,13 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
 namespace {
 
 // With kept = false every corner is computed afresh.
-bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& records, bool kept) {
+// Into records[0 .. chain size), which the caller has made room for.
+bool VisibleRecordsWith(const Segment& segment, FigureRecord* records, bool kept) {
   // The listing is read far more often than anything else: one pass over the element table
   // (no lookup calls), the corners' positions noted for the trimming after it.
   thread_local std::vector<size_t> corners;
   corners.clear();
   const size_t n = segment.chain.size();
-  records.resize(n);
   const auto& all = host().drawing.elements;
   auto live = [&all](ElementId id) -> const Element* {
     if (id <= 0 || static_cast<size_t>(id) >= all.size() || !all[static_cast<size_t>(id)].alive) return nullptr;
@@ -278,12 +278,17 @@ bool VisibleRecordsWith(const Segment& segment, std::vector<FigureRecord>& recor
 }  // namespace
 
 bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
+  records.resize(segment.chain.size());
+  return VisibleRecordsWith(segment, records.data(), true);
+}
+
+bool VisibleRecordsTo(const Segment& segment, FigureRecord* records) {
   return VisibleRecordsWith(segment, records, true);
 }
 
 std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment) {
-  std::vector<FigureRecord> records;
-  if (!VisibleRecordsWith(segment, records, false)) return std::nullopt;
+  std::vector<FigureRecord> records(segment.chain.size());
+  if (!VisibleRecordsWith(segment, records.data(), false)) return std::nullopt;
   return records;
 }
 

@@ -58,6 +58,8 @@ std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment);
 // The same into `records` (replacing what it held, keeping its capacity); false when a corner
 // cannot be computed.
 bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records);
+// The same straight into room for chain.size() records; on false what it holds is undefined.
+bool VisibleRecordsTo(const Segment& segment, FigureRecord* records);
 // The same with every corner computed afresh, bypassing the kept geometry.
 std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment);
 
