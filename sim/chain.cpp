@@ -231,8 +231,8 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
 
 namespace {
 
-// With kept = false every corner is computed afresh.
-// Into records[0 .. chain size), which the caller has made room for.
+// The visible records into records[0 .. chain size), which the caller has made room for; corners
+// from their kept geometry, or with kept = false every one computed afresh.
 bool VisibleRecordsWith(const Segment& segment, FigureRecord* records, bool kept) {
   // The listing is read far more often than anything else: one pass over the element table
   // (no lookup calls), the corners' positions noted for the trimming after it.
