@@ -1,24 +1,14 @@
 #include "bench/ratio_table.h"
 
+#include "bench/number_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-namespace {
-
-std::string Format(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
-std::string Microseconds(double seconds) {
-  const double us = seconds * 1e6;
-  return Format(us < 10 ? "%.2f" : us < 100 ? "%.1f" : "%.0f", us);
-}
-
-}  // namespace
+using number_text::Format;
+using number_text::Microseconds;
 
 void RatioTable::Add(const std::string& operation, int size, const Measurement& m) {
   if (std::find(operations_.begin(), operations_.end(), operation) == operations_.end()) {
@@ -35,6 +25,13 @@ void RatioTable::AddFailure(const std::string& benchmark, const std::string& mes
   const std::string line = benchmark + ": " + message;
   // Each repetition reports it again.
   if (std::find(failures_.begin(), failures_.end(), line) == failures_.end()) failures_.push_back(line);
+}
+
+std::string RatioTable::FloorOf(const std::string& operation) const {
+  // "create arc overcut (rounded)" is divided by "listing read (rounded)".
+  const auto open = operation.rfind(" (");
+  if (open != std::string::npos && operation.back() == ')') return floor_ + operation.substr(open);
+  return floor_;
 }
 
 void RatioTable::Print(std::ostream& out) const {
@@ -64,16 +61,17 @@ void RatioTable::Print(std::ostream& out) const {
   }
 
   if (floorIt == results_.end()) return;
-  out << "\nRatio to one " << floor_ << " of the same outline; listing reads and host calls of one operation\n"
+  out << "\nRatio to one " << floor_ << " of the same outline (rounded rows: of the rounded outline); listing reads and host calls of one operation\n"
       << "at the largest size measured; growth: the exponent k in time ~ size^k from a quarter of the\n"
       << "largest size measured to it (1 is linear):\n\n";
   header("operation", {"listing reads", "host calls", "growth"});
   for (const auto& op : operations_) {
     const auto& row = results_.at(op);
+    const auto floorRow = results_.find(FloorOf(op));
     out << "| " << op << " |";
     for (int size : sizes_) {
       const Measurement* m = find(row, size);
-      const Measurement* f = find(floorIt->second, size);
+      const Measurement* f = floorRow == results_.end() ? nullptr : find(floorRow->second, size);
       out << " " << (m && f && f->seconds > 0 ? Format("%.1f", m->seconds / f->seconds) : "-") << " |";
     }
     // From a quarter of the largest size measured (or the next size measured above it) to the

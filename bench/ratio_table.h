@@ -26,6 +26,9 @@ class RatioTable {
   void Print(std::ostream& out) const;
 
  private:
+  // The floor row an operation is divided by: the floor with the operation's "(variant)" suffix.
+  std::string FloorOf(const std::string& operation) const;
+
   std::string floor_;
   std::vector<std::string> operations_;  // in the order first seen
   std::vector<int> sizes_;               // ascending

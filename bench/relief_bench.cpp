@@ -6,14 +6,19 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bench/plugin_calls.h"
 #include "bench/ratio_table.h"
 #include "bench/relief_scenarios.h"
+#include "bench/side_by_side.h"
 
 namespace {
 
@@ -48,12 +53,16 @@ std::string LastMessage() {
 
 // Times `operation` on a drawing that `setup` makes for the outline size; both say whether
 // they succeeded, and a failure stops the benchmark with the plug-in's last message.
-void Timed(benchmark::State& state, scenario::Shape shape, const std::function<bool(const scenario::Outline&)>& setup,
-           const std::function<bool()>& operation) {
+void Timed(benchmark::State& state, scenario::Shape shape, bool rounded,
+           const std::function<bool(const scenario::Outline&)>& setup, const std::function<bool()>& operation) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    const scenario::Outline outline = scenario::FreshOutline(n, shape);
+    const scenario::Outline outline = scenario::FreshOutline(n, shape, rounded);
+    if (outline.segment == -1) {
+      state.SkipWithError("the outline could not be built");
+      return;
+    }
     bool ready = false;
     {
       sim::QuietCalls quiet;
@@ -66,7 +75,7 @@ void Timed(benchmark::State& state, scenario::Shape shape, const std::function<b
     }
   }
   // After the loop the timer has stopped.
-  const scenario::Outline outline = scenario::FreshOutline(n, shape);
+  const scenario::Outline outline = scenario::FreshOutline(n, shape, rounded);
   {
     sim::QuietCalls quiet;
     setup(outline);
@@ -75,11 +84,13 @@ void Timed(benchmark::State& state, scenario::Shape shape, const std::function<b
   CountCalls(state);
 }
 
-void ListingRead(benchmark::State& state) {
+void ListingRead(benchmark::State& state, bool rounded) {
   const int n = static_cast<int>(state.range(0));
-  const scenario::Outline outline = scenario::FreshOutline(n);
-  std::vector<FigureRecord> buffer(static_cast<size_t>(n));
-  const auto read = [&] { return scenario::ReadListing(outline.segment, buffer) == n; };
+  const scenario::Outline outline = scenario::FreshOutline(n, scenario::Shape::Convex, rounded);
+  const sim::Segment* s = sim::FindSegment(outline.segment);
+  const int elements = s ? static_cast<int>(s->chain.size()) : 0;
+  std::vector<FigureRecord> buffer(static_cast<size_t>(elements));
+  const auto read = [&] { return elements > 0 && scenario::ReadListing(outline.segment, buffer) == elements; };
   for (auto _ : state) {
     if (!Run(read)) {
       state.SkipWithError("the listing read failed");
@@ -98,20 +109,24 @@ void ListingRead(benchmark::State& state) {
   CountCalls(state);
 }
 
-void Register(const std::string& name, const std::function<void(benchmark::State&)>& body) {
-  auto* b = benchmark::RegisterBenchmark(name.c_str(), body);
-  for (int n : kSizes) b->Arg(n);
-  b->Unit(benchmark::kMicrosecond);
+// Operations with an untimed setup per iteration run a fixed number of times per size: left to
+// the library, a fast operation on a large outline would spend minutes in its setups.
+void Register(const std::string& name, const std::function<void(benchmark::State&)>& body, bool setup = true) {
+  for (int n : kSizes) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), body)->Arg(n)->Unit(benchmark::kMicrosecond);
+    if (setup) b->Iterations(n <= 16 ? 2000 : n <= 64 ? 1000 : n <= 256 ? 300 : 100);
+  }
 }
 
-void RegisterAll() {
+void RegisterCases(bool rounded) {
   using scenario::Outline;
   using scenario::Shape;
-  Register(kFloor, ListingRead);
+  const std::string suffix = rounded ? " (rounded)" : "";
+  Register(kFloor + suffix, [rounded](benchmark::State& state) { ListingRead(state, rounded); }, false);
   for (const scenario::Pattern& p : scenario::Patterns()) {
-    Register("create " + std::string(p.name), [p](benchmark::State& state) {
+    Register("create " + std::string(p.name) + suffix, [p, rounded](benchmark::State& state) {
       Outline made{};
-      Timed(state, p.shape, [&made](const Outline& o) { return made = o, true; },
+      Timed(state, p.shape, rounded, [&made](const Outline& o) { return made = o, true; },
             [&p, &made] { return scenario::Create(p, made); });
     });
   }
@@ -120,25 +135,25 @@ void RegisterAll() {
     if (p.number > 3) continue;
     const std::string family = std::string(p.name).substr(0, std::string(p.name).find(' '));
     for (const auto& [parameter, letter, value] : {std::tuple{1, "A", 1.5}, std::tuple{2, "B", 2.5}}) {
-      Register("change " + std::string(letter) + " " + family, [p, parameter, value](benchmark::State& state) {
-        Timed(state, p.shape, [&p](const Outline& o) { return scenario::Create(p, o); },
+      Register("change " + std::string(letter) + " " + family + suffix, [p, parameter, value, rounded](benchmark::State& state) {
+        Timed(state, p.shape, rounded, [&p](const Outline& o) { return scenario::Create(p, o); },
               [&p, parameter, value] { return scenario::ChangeValue(p, parameter, value); });
       });
     }
   }
-  Register("angle undercut preview", [](benchmark::State& state) {
+  Register("angle undercut preview" + suffix, [rounded](benchmark::State& state) {
     Outline made{};
-    Timed(state, Shape::Convex, [&made](const Outline& o) { return made = o, true; },
+    Timed(state, Shape::Convex, rounded, [&made](const Outline& o) { return made = o, true; },
           [&made] { return scenario::PreviewAngle(made); });
   });
-  Register("angle undercut finish", [](benchmark::State& state) {
-    Timed(state, Shape::Convex, [](const Outline& o) { return scenario::PreviewAngle(o); }, scenario::FinishAngle);
+  Register("angle undercut finish" + suffix, [rounded](benchmark::State& state) {
+    Timed(state, Shape::Convex, rounded, [](const Outline& o) { return scenario::PreviewAngle(o); }, scenario::FinishAngle);
   });
   for (const scenario::Pattern& p : scenario::Patterns()) {
-    Register("delete " + std::string(p.name), [p](benchmark::State& state) {
+    Register("delete " + std::string(p.name) + suffix, [p, rounded](benchmark::State& state) {
       ElementId marked = -1;
       Point2 at{};
-      Timed(state, p.shape,
+      Timed(state, p.shape, rounded,
             [&p, &marked, &at](const Outline& o) {
               at = o.pick;
               return scenario::BuiltInEndedRun(p, o) && (marked = scenario::MarkedElement(o.segment)) != -1;
@@ -146,10 +161,10 @@ void RegisterAll() {
             [&marked, &at] { return scenario::DeleteAt(marked, at); });
     });
   }
-  Register("delete angle undercut", [](benchmark::State& state) {
+  Register("delete angle undercut" + suffix, [rounded](benchmark::State& state) {
     ElementId marked = -1;
     Point2 at{};
-    Timed(state, Shape::Convex,
+    Timed(state, Shape::Convex, rounded,
           [&marked, &at](const Outline& o) {
             at = o.pick;
             return scenario::AngleBuiltInEndedRun(o) && (marked = scenario::MarkedElement(o.segment)) != -1;
@@ -158,10 +173,128 @@ void RegisterAll() {
   });
 }
 
+// The batch: every corner of a regular n-gon relieved in turn in one run, the first pick in
+// the first step and every further one in the change step, as a user goes round an outline.
+// Each relief is timed on its own, next to a listing read of the outline just before it.
+void Batch(benchmark::State& state, double cornerRadius) {
+  using clock = std::chrono::steady_clock;
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<Point2> corners = scenario::RegularPolygon(n);
+  double reliefs = 0, listings = 0, p95 = 0, worst = 0;
+  std::vector<FigureRecord> buffer;
+  // One relief at corner k of the outline; false (with the plug-in's last message) when it fails.
+  auto relieve = [&](SegmentId segment, size_t k) {
+    const Point2 at = scenario::BatchPick(corners, k);
+    const ElementId line = scenario::LineAt(segment, at);
+    const auto step = k == 0 ? plugin_calls::Step::LinePick : plugin_calls::Step::DimensionPick;
+    return line != -1 && plugin_calls::DeliverPick(step, line, at) == plugin_calls::kNextStep;
+  };
+  auto fresh = [&] {
+    sim::Reset();
+    plugin_calls::ResetRun(1.0, 3.0, cornerRadius, 15.0);
+    plugin_calls::SetPattern(1);
+    return sim::AddPolygon(corners);
+  };
+  for (auto _ : state) {
+    const SegmentId segment = fresh();
+    double total = 0, listing = 0;
+    std::vector<double> ratios;
+    for (size_t k = 0; k < corners.size(); ++k) {
+      const sim::Segment* s = sim::FindSegment(segment);
+      buffer.resize(s ? s->chain.size() * 2 + 2 : 0);
+      double read = 0;
+      bool ok = false;
+      {
+        sim::QuietCalls quiet;
+        // The fastest of three reads: a single one of a short outline is near the clock's grain.
+        read = 1e9;
+        for (int r = 0; r < 3; ++r) {
+          const auto t0 = clock::now();
+          scenario::ReadListing(segment, buffer);
+          benchmark::ClobberMemory();
+          read = std::min(read, std::chrono::duration<double>(clock::now() - t0).count());
+        }
+        const auto t1 = clock::now();
+        ok = relieve(segment, k);
+        const double relief = std::chrono::duration<double>(clock::now() - t1).count();
+        total += relief;
+        ratios.push_back(read > 0 ? relief / read : 0);
+      }
+      listing += read;
+      if (!ok) {
+        state.SkipWithError(("the relief at corner " + std::to_string(k) + " failed: " + LastMessage()).c_str());
+        return;
+      }
+    }
+    plugin_calls::EndRun();
+    state.SetIterationTime(total);
+    reliefs += total;
+    listings += listing;
+    std::sort(ratios.begin(), ratios.end());
+    p95 = std::max(p95, ratios[std::min(ratios.size() - 1, ratios.size() * 95 / 100)]);
+    worst = std::max(worst, ratios.back());
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["relief us"] = reliefs / iterations / n * 1e6;
+  state.counters["listing us"] = listings / iterations / n * 1e6;
+  state.counters["total ms"] = reliefs / iterations * 1e3;
+  state.counters["p95"] = p95;
+  state.counters["max"] = worst;
+  // The host calls per relief from a logged run of the first corners (the count does not
+  // depend on the outline's size).
+  const SegmentId segment = fresh();
+  sim::ClearCallLog();
+  const size_t logged = std::min<size_t>(corners.size(), 16);
+  for (size_t k = 0; k < logged; ++k) relieve(segment, k);
+  double reads = 0;
+  for (const auto& call : sim::CallLog()) reads += call.operation == "OrvFigGetFigure2";
+  state.counters["listing reads"] = reads / static_cast<double>(logged);
+  state.counters["host calls"] = static_cast<double>(sim::CallLog().size()) / static_cast<double>(logged);
+  sim::ClearCallLog();
+}
+
+void RegisterAll() {
+  RegisterCases(false);
+  RegisterCases(true);
+  for (double c : {0.0, 0.1}) {
+    auto* b = benchmark::RegisterBenchmark(("batch C=" + std::string(c > 0 ? "0.1" : "0")).c_str(),
+                                           [c](benchmark::State& state) { Batch(state, c); });
+    for (int n : {16, 64, 256, 1000}) b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+}
+
+// The 256-corner batch as a session script for kerfline-sim: the n-gon's drawing and the picks.
+bool WriteBatchSession(const std::string& folder, int n) {
+  const std::vector<Point2> corners = scenario::RegularPolygon(n);
+  const std::string stem = "batch-" + std::to_string(n);
+  std::ofstream drawing(folder + "/" + stem + ".json");
+  drawing.precision(17);
+  drawing << "{\n  \"instance\": 1,\n  \"outlines\": [\n    {\n      \"layer\": 0,\n      \"closed\": true,\n"
+          << "      \"start\": [" << corners[0].x << ", " << corners[0].y << "],\n      \"path\": [\n";
+  for (size_t k = 1; k <= corners.size(); ++k) {
+    const Point2 p = corners[k % corners.size()];
+    drawing << "        {\"line\": [" << p.x << ", " << p.y << "]}" << (k < corners.size() ? "," : "") << "\n";
+  }
+  drawing << "      ]\n    }\n  ]\n}\n";
+  std::ofstream session(folder + "/" + stem + ".session");
+  session.precision(17);
+  session << "# Every corner of a regular " << n << "-gon relieved in turn: arc overcut, A = 1, B = 3, C = 0.1.\n"
+          << "setting mMainItemNo 1\nsetting mMainProtrude 1.0\nsetting mMainWidth 3.0\nsetting mMainCornerR 0.1\n"
+          << "setting mMainIsSettingCopy 0\ndrawing " << stem << ".json\nstart\n";
+  for (size_t k = 0; k < corners.size(); ++k) {
+    const Point2 p = scenario::BatchPick(corners, k);
+    session << "pick " << p.x << " " << p.y << "\n";
+  }
+  session << "end\n";
+  return static_cast<bool>(drawing) && static_cast<bool>(session);
+}
+
 // The console output as usual, and every result kept for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  SummaryReporter(RatioTable* table, bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular), table_(table) {}
+  SummaryReporter(RatioTable* table, SideBySide* batches, bool color)
+      : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular), table_(table), batches_(batches) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -173,6 +306,23 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // With repetitions only the median goes into the summary.
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
+      const std::string name = run.run_name.function_name;
+      auto counter = [&run](const char* key) {
+        const auto it = run.counters.find(key);
+        return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      if (name.rfind("batch C=", 0) == 0) {
+        BatchMeasurement b;
+        b.reliefSeconds = counter("relief us") * 1e-6;
+        b.listingSeconds = counter("listing us") * 1e-6;
+        b.totalSeconds = counter("total ms") * 1e-3;
+        b.ratioP95 = counter("p95");
+        b.ratioMax = counter("max");
+        b.listingReads = counter("listing reads");
+        b.hostCalls = counter("host calls");
+        batches_->AddBatch(std::stod(name.substr(8)), std::stoi(run.run_name.args), b);
+        continue;
+      }
       Measurement m;
       m.seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (const auto it = run.counters.find("listing reads"); it != run.counters.end()) m.listingReads = it->second;
@@ -183,6 +333,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   RatioTable* table_;
+  SideBySide* batches_;
 };
 
 }  // namespace
@@ -192,10 +343,29 @@ int main(int argc, char** argv) {
   // the untimed setup of every iteration costs more than the operation.
   std::vector<char*> args;
   bool minTimeGiven = false;
+  SideBySide batches;
+  auto value = [](const std::string& arg, const std::string& flag) {
+    return arg.rfind(flag, 0) == 0 ? arg.substr(flag.size()) : std::string();
+  };
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--with-call-log") {
       logCalls = true;
+      continue;
+    }
+    if (const std::string folder = value(arg, "--write-batch-session="); !folder.empty()) {
+      return WriteBatchSession(folder, 256) ? 0 : 1;
+    }
+    if (const std::string file = value(arg, "--peer="); !file.empty()) {
+      batches.ReadPeer(file);
+      continue;
+    }
+    if (const std::string why = value(arg, "--peer-missing="); !why.empty()) {
+      batches.SetPeerMissing(why);
+      continue;
+    }
+    if (const std::string spec = value(arg, "--process="); !spec.empty()) {
+      batches.AddProcess(spec);
       continue;
     }
     minTimeGiven |= arg.rfind("--benchmark_min_time", 0) == 0;
@@ -210,9 +380,10 @@ int main(int argc, char** argv) {
   argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioTable table(kFloor);
-  SummaryReporter reporter(&table, ::isatty(STDOUT_FILENO) != 0);
+  SummaryReporter reporter(&table, &batches, ::isatty(STDOUT_FILENO) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   table.Print(std::cout);
+  batches.Print(std::cout);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "sim/geom.h"
 
@@ -119,7 +121,7 @@ void RemoveIfEmpty(Segment& segment) {
   }
 }
 
-std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+std::optional<FigureRecord> FreshCornerRecord(const Segment& segment, size_t position) {
   if (position >= segment.chain.size()) return std::nullopt;
   const Element* corner = FindElement(segment.chain[position]);
   const Element* prev = PrevOf(segment, position);
@@ -148,35 +150,146 @@ std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position
   return r;
 }
 
-bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
-  const size_t n = segment.chain.size();
-  records.resize(n);
-  bool anyCorner = false;
-  for (size_t i = 0; i < n; ++i) {
-    const Element* e = FindElement(segment.chain[i]);
-    if (!e) return false;
-    if (IsCornerKind(e->kind)) {
-      const auto corner = CornerRecord(segment, i);
-      if (!corner) return false;
-      records[i] = *corner;
-      anyCorner = true;
-    } else {
-      records[i] = e->own;
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool CacheFits(const CornerCache& c, const Element& corner, const Element& prev, const Element& next) {
+  return c.filled && c.prev == prev.id && c.next == next.id && c.kind == corner.kind &&
+         SameBits(c.cornerRadius, corner.cornerRadius) && SameBits(c.setbackPrev, corner.setbackPrev) &&
+         SameBits(c.setbackNext, corner.setbackNext) && prev.kind == c.prevOwn.kind && next.kind == c.nextOwn.kind &&
+         SameBits(c.prevOwn, prev.own) && SameBits(c.nextOwn, next.own);
+}
+
+// The kept geometry of the corner at chain[position], whose element and neighbours (nullptr
+// when missing) the caller has looked up, written to out; false when it cannot be computed.
+bool KeptCornerInto(const Segment& segment, size_t position, const Element* corner, const Element* prev,
+                    const Element* next, FigureRecord& out) {
+  // Only a corner between two live elements whose kinds are those of their own records has a
+  // key to keep its geometry under; anything else is computed (and refused) afresh.
+  if (!corner || !prev || !next || !IsCornerKind(corner->kind) || prev->kind != prev->own.kind ||
+      next->kind != next->own.kind) {
+    const auto fresh = FreshCornerRecord(segment, position);
+    if (fresh) out = *fresh;
+    return fresh.has_value();
+  }
+  auto& caches = host().drawing.cornerCaches;
+  if (corner->cornerCache < 0) {
+    corner->cornerCache = static_cast<int32_t>(caches.size());
+    caches.emplace_back();
+  }
+  CornerCache& c = caches[static_cast<size_t>(corner->cornerCache)];
+  if (!CacheFits(c, *corner, *prev, *next)) {
+    const auto fresh = FreshCornerRecord(segment, position);
+    c.filled = true;
+    c.prev = prev->id;
+    c.next = next->id;
+    c.kind = corner->kind;
+    c.cornerRadius = corner->cornerRadius;
+    c.setbackPrev = corner->setbackPrev;
+    c.setbackNext = corner->setbackNext;
+    c.prevOwn = prev->own;
+    c.nextOwn = next->own;
+    c.computable = fresh.has_value();
+    c.record = fresh.value_or(FigureRecord{});
+  }
+#ifndef NDEBUG
+  else {
+    // The kept geometry is the oracle's: a reuse that differs from a fresh computation is a
+    // fault of the sim itself, so the run stops at once.
+    const auto fresh = FreshCornerRecord(segment, position);
+    if (fresh.has_value() != c.computable || (fresh && !SameBits(*fresh, c.record))) {
+      std::fprintf(stderr, "sim: kept geometry of corner element %d differs from a fresh computation\n", corner->id);
+      std::abort();
     }
   }
-  if (!anyCorner) return true;
-  // Trim the neighbours of each corner to its tangent or setback points (every element was
-  // found live above).
+#endif
+  if (c.computable) out = c.record;
+  return c.computable;
+}
+
+// The listing's trimming in place (line layout for kinds 1 and 8, arc layout otherwise).
+void SetStart(FigureRecord& r, Point2 p) {
+  (r.kind == kKindLine || r.kind == kKindChamfer ? r.line.start : r.arc.start) = p;
+}
+void SetEnd(FigureRecord& r, Point2 p) { (r.kind == kKindLine || r.kind == kKindChamfer ? r.line.end : r.arc.end) = p; }
+
+}  // namespace
+
+std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position) {
+  if (position >= segment.chain.size()) return std::nullopt;
+  FigureRecord r;
+  if (!KeptCornerInto(segment, position, FindElement(segment.chain[position]), PrevOf(segment, position),
+                      NextOf(segment, position), r)) {
+    return std::nullopt;
+  }
+  return r;
+}
+
+namespace {
+
+// The visible records into records[0 .. chain size), which the caller has made room for; corners
+// from their kept geometry, or with kept = false every one computed afresh.
+bool VisibleRecordsWith(const Segment& segment, FigureRecord* records, bool kept) {
+  // The listing is read far more often than anything else: one pass over the element table
+  // (no lookup calls), the corners' positions noted for the trimming after it.
+  thread_local std::vector<size_t> corners;
+  corners.clear();
+  const size_t n = segment.chain.size();
   const auto& all = host().drawing.elements;
-  auto isCorner = [&](size_t i) { return IsCornerKind(all[static_cast<size_t>(segment.chain[i])].kind); };
+  auto live = [&all](ElementId id) -> const Element* {
+    if (id <= 0 || static_cast<size_t>(id) >= all.size() || !all[static_cast<size_t>(id)].alive) return nullptr;
+    return &all[static_cast<size_t>(id)];
+  };
+  const bool wraps = segment.closed && n > 1;
   for (size_t i = 0; i < n; ++i) {
-    if (isCorner(i)) continue;
-    const bool cornerBefore = i > 0 ? isCorner(i - 1) : (segment.closed && n > 1 && isCorner(n - 1));
-    const bool cornerAfter = i + 1 < n ? isCorner(i + 1) : (segment.closed && n > 1 && isCorner(0));
-    if (cornerBefore) records[i] = geom::WithStart(records[i], geom::EndOf(records[i > 0 ? i - 1 : n - 1]));
-    if (cornerAfter) records[i] = geom::WithEnd(records[i], geom::StartOf(records[i + 1 < n ? i + 1 : 0]));
+    const Element* found = live(segment.chain[i]);
+    if (!found) return false;
+    const Element& e = *found;
+    if (IsCornerKind(e.kind)) {
+      const Element* prev = i > 0 ? live(segment.chain[i - 1]) : wraps ? live(segment.chain[n - 1]) : nullptr;
+      const Element* next = i + 1 < n ? live(segment.chain[i + 1]) : wraps ? live(segment.chain[0]) : nullptr;
+      if (kept) {
+        if (!KeptCornerInto(segment, i, &e, prev, next, records[i])) return false;
+      } else {
+        const auto fresh = FreshCornerRecord(segment, i);
+        if (!fresh) return false;
+        records[i] = *fresh;
+      }
+      corners.push_back(i);
+    } else {
+      records[i] = e.own;
+    }
+  }
+  // Trim the neighbours of each corner to its tangent or setback points (a corner's neighbours
+  // are no corners: it was computed above).
+  for (const size_t c : corners) {
+    const bool hasPrev = c > 0 || wraps;
+    const bool hasNext = c + 1 < n || wraps;
+    if (hasPrev) SetEnd(records[c > 0 ? c - 1 : n - 1], geom::StartOf(records[c]));
+    if (hasNext) SetStart(records[c + 1 < n ? c + 1 : 0], geom::EndOf(records[c]));
   }
   return true;
+}
+
+}  // namespace
+
+bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records) {
+  records.resize(segment.chain.size());
+  return VisibleRecordsWith(segment, records.data(), true);
+}
+
+bool VisibleRecordsTo(const Segment& segment, FigureRecord* records) {
+  return VisibleRecordsWith(segment, records, true);
+}
+
+std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment) {
+  std::vector<FigureRecord> records(segment.chain.size());
+  if (!VisibleRecordsWith(segment, records.data(), false)) return std::nullopt;
+  return records;
 }
 
 std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment) {

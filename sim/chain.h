@@ -47,13 +47,21 @@ void RemoveIfEmpty(Segment& segment);
 // The derived geometry of the corner element at chain[position] (kind 7 in arc layout, kind 8 in
 // line layout); empty when its neighbours are missing, not lines or arcs, do not meet at a vertex,
 // or the corner does not fit on them.
+// Kept in the corner element and recomputed only when its size or a neighbour's own record
+// changed; in a build with assertions every reuse is checked against a fresh computation.
 std::optional<FigureRecord> CornerRecord(const Segment& segment, size_t position);
+// The same always computed afresh (the oracle of the kept geometry).
+std::optional<FigureRecord> FreshCornerRecord(const Segment& segment, size_t position);
 
 // One record per element in chain order as the listing shows it (no opaque doubling).
 std::optional<std::vector<FigureRecord>> VisibleRecords(const Segment& segment);
 // The same into `records` (replacing what it held, keeping its capacity); false when a corner
 // cannot be computed.
 bool VisibleRecordsInto(const Segment& segment, std::vector<FigureRecord>& records);
+// The same straight into room for chain.size() records; on false what it holds is undefined.
+bool VisibleRecordsTo(const Segment& segment, FigureRecord* records);
+// The same with every corner computed afresh, bypassing the kept geometry.
+std::optional<std::vector<FigureRecord>> FreshVisibleRecords(const Segment& segment);
 
 // True when `from` comes before `to` along the record and the piece between them has length.
 bool InOrder(const FigureRecord& record, Point2 from, Point2 to);

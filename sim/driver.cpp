@@ -206,6 +206,22 @@ double DistanceToFigure(FigureRecord r, Point2 p) {
   return geom::DistanceToElement(r, p);
 }
 
+// True when the point lies farther than `reach` from everything the record could cover (a line's
+// box, an arc's whole circle): the exact distance, which takes angles for arcs, is not needed.
+bool SurelyBeyond(const FigureRecord& r, Point2 p, double reach) {
+  const bool arcLike = r.kind == kKindArc || r.kind == kKindRoundCorner;
+  if (arcLike) {
+    const double dx = std::fabs(p.x - r.arc.center.x), dy = std::fabs(p.y - r.arc.center.y);
+    const double limit = r.arc.radius + reach;
+    return dx > limit || dy > limit;
+  }
+  // Lines and the opaque kinds' chords, by the box of their two ends.
+  const Point2 a = r.kind == kKindLine || r.kind == kKindChamfer ? r.line.start : r.arc.start;
+  const Point2 b = r.kind == kKindLine || r.kind == kKindChamfer ? r.line.end : r.arc.end;
+  return p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach || p.y < std::min(a.y, b.y) - reach ||
+         p.y > std::max(a.y, b.y) + reach;
+}
+
 struct Candidate {
   double distance;
   ElementId id;
@@ -222,10 +238,22 @@ std::vector<Candidate> CandidatesNear(Point2 cursor, bool withAnnotations) {
   auto consider = [&](ElementId id, double distance, bool annotation) {
     if (distance <= aperture) found.push_back({distance, id, annotation});
   };
+  // A margin over the aperture, so that the box test never turns away what the exact distance
+  // would admit.
+  const double reach = aperture + kTolerance;
+  thread_local std::vector<FigureRecord> visible;
   for (const Segment& segment : drawing.segments) {
     if (!segment.alive || segment.type != kSegmentFigure) continue;
-    if (auto listing = Listing(segment)) {
-      for (const ListingEntry& entry : *listing) consider(entry.element, DistanceToFigure(entry.record, cursor), false);
+    if (!drawing.listOpaqueTwice && VisibleRecordsInto(segment, visible)) {
+      for (size_t i = 0; i < visible.size(); ++i) {
+        if (SurelyBeyond(visible[i], cursor, reach)) continue;
+        consider(segment.chain[i], DistanceToFigure(visible[i], cursor), false);
+      }
+    } else if (auto listing = Listing(segment)) {
+      for (const ListingEntry& entry : *listing) {
+        if (SurelyBeyond(entry.record, cursor, reach)) continue;
+        consider(entry.element, DistanceToFigure(entry.record, cursor), false);
+      }
     } else {
       for (ElementId id : segment.chain) {
         const Element* e = FindFigureElement(id);

@@ -132,8 +132,13 @@ int32_t ORVAPI OrvFigGetFigure2(const SegmentRef* segment, FigureRecord* records
     for (size_t i = 0; i < count; ++i) records[i] = (*listing)[i].record;
     return static_cast<int32_t>(count);
   }
-  // One record per element: the visible records are the listing. The plug-in reads the whole
-  // listing for every lookup, so the buffer is kept from call to call.
+  // One record per element: the visible records are the listing, built straight into the
+  // caller's buffer when it has room for all of them (what it holds after a refusal is not
+  // promised), else into a buffer kept from call to call and cut to the room given.
+  if (static_cast<size_t>(maxRecords) >= s->chain.size()) {
+    if (!VisibleRecordsTo(*s, records)) return -1;
+    return static_cast<int32_t>(s->chain.size());
+  }
   static std::vector<FigureRecord> visible;
   if (!VisibleRecordsInto(*s, visible)) return -1;
   const size_t count = std::min(visible.size(), static_cast<size_t>(maxRecords));

@@ -369,12 +369,29 @@ std::optional<Chamfer> ChamferBetween(const FigureRecord& prev, const FigureReco
 // Winding number of the chain about p: the angles the chain's running point turns about p,
 // summed exactly per element (straight runs by their chord, arcs by chord plus segment).
 int ClassifyPoint(const std::vector<FigureRecord>& chain, Point2 p) {
+  // A record whose box (a straight run's ends, an arc's whole circle) lies well beyond the
+  // tolerance cannot hold p: its exact distance, which takes angles for arcs, is not needed.
+  constexpr double reach = 2.0 * kTolerance;
   for (const FigureRecord& r : chain) {
+    if (IsArcLike(r)) {
+      const double limit = r.arc.radius + reach;
+      if (std::fabs(p.x - r.arc.center.x) > limit || std::fabs(p.y - r.arc.center.y) > limit) continue;
+    } else {
+      const Point2 a = StartOf(r), b = EndOf(r);
+      if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach ||
+          p.y < std::min(a.y, b.y) - reach || p.y > std::max(a.y, b.y) + reach) {
+        continue;
+      }
+    }
     if (DistanceToElement(r, p) <= kTolerance) return 2;
   }
   double total = 0.0;
   for (const FigureRecord& r : chain) {
-    if (IsArcLike(r)) {
+    // Outside an arc's circle p is in no circular segment and on no chord: the arc turns
+    // exactly its chord's angle about p.
+    if (IsArcLike(r) && Distance(r.arc.center, p) > r.arc.radius * (1.0 + 1e-9) + 1e-9) {
+      total += ChordAngle(r.arc.start, r.arc.end, p);
+    } else if (IsArcLike(r)) {
       const double s = IsClockwise(r) ? -1.0 : 1.0;
       total += ArcAngle(r.arc.center, r.arc.radius, r.arc.start, r.arc.end, Angle(r.arc.center, r.arc.start),
                         ArcSweep(r), s, p, 0);

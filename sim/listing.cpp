@@ -1,8 +1,12 @@
 // Own records, the segment listing and the validity of records written by the plug-in.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "sim/chain.h"
 #include "sim/geom.h"
+#include "sim/sim.h"
 
 namespace sim {
 
@@ -37,6 +41,22 @@ std::optional<std::vector<ListingEntry>> Listing(const Segment& segment) {
     }
   }
   return entries;
+}
+
+std::vector<std::string> CheckKeptCorners() {
+  std::vector<std::string> problems;
+  for (const Segment& s : host().drawing.segments) {
+    if (!s.alive || s.type != kSegmentFigure) continue;
+    const auto kept = VisibleRecords(s);
+    const auto fresh = FreshVisibleRecords(s);
+    const bool same = kept.has_value() == fresh.has_value() &&
+                      (!kept || std::equal(kept->begin(), kept->end(), fresh->begin(), fresh->end(),
+                                            [](const FigureRecord& a, const FigureRecord& b) {
+                                              return std::memcmp(&a, &b, sizeof a) == 0;
+                                            }));
+    if (!same) problems.push_back("segment " + std::to_string(s.id) + ": kept corner geometry differs from a fresh listing");
+  }
+  return problems;
 }
 
 namespace {

@@ -39,4 +39,8 @@ void ClearCallLog();
 
 const std::vector<TranscriptEntry>& Transcript();
 
+// Every figure segment's listing as served (corners from their kept geometry) against the same
+// computed afresh, bit for bit; one line per segment that differs, empty when all agree.
+std::vector<std::string> CheckKeptCorners();
+
 }  // namespace sim

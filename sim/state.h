@@ -25,6 +25,22 @@ struct Attribute {
   double real = 0.0;
 };
 
+// What a corner element's derived geometry was last computed from, and the result: the geometry
+// is a pure function of these, so a lookup whose inputs match bit for bit reuses it exactly.
+struct CornerCache {
+  bool filled = false;
+  ElementId prev = 0;
+  ElementId next = 0;
+  int32_t kind = 0;
+  double cornerRadius = 0.0;
+  double setbackPrev = 0.0;
+  double setbackNext = 0.0;
+  FigureRecord prevOwn{};
+  FigureRecord nextOwn{};
+  bool computable = false;
+  FigureRecord record{};
+};
+
 struct Element {
   ElementId id = 0;
   SegmentId segment = 0;
@@ -40,6 +56,7 @@ struct Element {
   LineTypeRecord lineType{};
   LineType2Record lineType2{};
   int32_t index = -1;  // position in the segment's chain, kept up to date by every chain edit
+  mutable int32_t cornerCache = -1;  // corner elements: their entry in Drawing::cornerCaches, once listed
 
   // Annotation elements: the record as created (kind first), and the leader's own text copy.
   std::array<uint8_t, kCommentBufferBytes> annotation{};
@@ -93,6 +110,10 @@ struct Drawing {
   // Lists an opaque kind-4 element as two records, so the listing count differs from the
   // element count (exercises the plug-in's record matching path).
   bool listOpaqueTwice = false;
+  // Corner elements' derived geometry, kept between listings (the listing is read far more often
+  // than a corner's neighbours change), one entry per corner element listed so far; apart from
+  // the elements so that the listing's pass over the element table stays short.
+  mutable std::vector<CornerCache> cornerCaches;
 };
 
 struct Driver {

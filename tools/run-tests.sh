@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON >/dev/null
+# The benchmarks are built too (not run: timings on shared machines say nothing), so that a
+# change of the plug-in's calls cannot leave them broken.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON -DKERFLINE_BENCHMARKS=ON >/dev/null
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
 # What the reliability tests covered (their own output is shown only when they fail).

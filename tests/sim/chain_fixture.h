@@ -149,8 +149,10 @@ inline ElementId PokeAnnotation(SegmentId segment, int32_t kind, ElementId attac
   return id;
 }
 
+// Sound, and every corner's kept geometry equal to a fresh computation.
 inline void ExpectSound() {
-  const auto problems = sim::CheckSoundness();
+  auto problems = sim::CheckSoundness();
+  for (auto& p : sim::CheckKeptCorners()) problems.push_back(std::move(p));
   std::string all;
   for (const auto& p : problems) all += p + "\n";
   EXPECT_TRUE(problems.empty()) << all;
