@@ -149,7 +149,7 @@ class Engine {
       const Piece& next = PieceAt(o, j);
       if (next.kind != PieceKind::Line) break;
       const Vec a = Unit(PieceAt(o, i).end - PieceAt(o, i).start), b = Unit(next.end - next.start);
-      if (std::fabs(Cross(a, b)) > 1e-9 || Dot(a, b) <= 0) break;
+      if (std::fabs(Cross(a, b)) > kSharpTurn || Dot(a, b) <= 0) break;
       run.pieces.push_back(j);
       run.length += Length(next);
       i = j;
@@ -316,6 +316,27 @@ class Engine {
           Skip(c, "no room", "the relief would cross its own side");
           return;
         }
+      }
+    }
+
+    // Nor may it swallow anything: the region it removes, between the relief and the corner,
+    // holds no other element.
+    std::vector<Vec> removed;
+    for (const Piece& p : relief.pieces) {
+      const auto line = Polyline(p, Sag());
+      removed.insert(removed.end(), line.begin(), line.end() - 1);
+    }
+    removed.push_back(sOut);
+    removed.push_back(V);
+    removed.push_back(sIn);
+    for (int item : near) {
+      const int tag = index_->Tag(item);
+      if (isOwn(tag) || index_->Polyline(item).empty()) continue;
+      const auto& line = index_->Polyline(item);
+      if (Inside(removed, line[line.size() / 2])) {
+        Skip(c, "no room", tag < 0 ? "the relief would swallow a neighbouring relief"
+                                   : "the relief would swallow another outline");
+        return;
       }
     }
 

@@ -188,12 +188,30 @@ def _own_run(pieces, source):
     return [pieces[(start + k) % n] for k in range(n) if pieces[(start + k) % n].source == source]
 
 
-def write_outline(engine, layout, outline, entities):
-    """Writes a relieved outline back into its entities (and new ones beside them)."""
+def _same(a, b, tolerance):
+    def close(p, q):
+        return abs(p.x - q.x) <= tolerance and abs(p.y - q.y) <= tolerance
+    if a.kind != b.kind or a.relief or b.relief:
+        return False
+    if not (close(a.start, b.start) and close(a.end, b.end)) and not (close(a.start, b.end) and close(a.end, b.start)):
+        return False
+    return a.kind != engine_kind_arc(a) or (close(a.center, b.center) and abs(a.radius - b.radius) <= tolerance)
+
+
+def engine_kind_arc(piece):
+    return type(piece.kind).Arc
+
+
+def write_outline(engine, layout, outline, entities, paths, tolerance):
+    """Writes a relieved outline back into its entities (and new ones beside them); an entity
+    whose pieces came back as they were is left alone."""
     for position, source in enumerate(outline.paths):
         entity = entities[source]
         reversed_ = outline.reversed[position]
         own = _own_run(list(outline.pieces), source)
+        original = list(paths[source].pieces)
+        if len(own) == len(original) and all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
+            continue
         kind = entity.dxftype()
         if kind in ("LWPOLYLINE", "POLYLINE"):
             flipped = _flipped(entity)

@@ -146,7 +146,7 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
             report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
         if outline.changed:
-            geometry_io.write_outline(engine, target, outline, entities)
+            geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
     report.not_relieved.extend(_blocks_with_curves(doc, target, layers))
     report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
                        "holes": [o.hole for o in outlines]}
