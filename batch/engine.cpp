@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,7 +54,8 @@ class Engine {
     report_.chainTolerance = chained.tolerance;
     size_ = std::max(chained.size, options.toolDiameter);
     D_ = options.toolDiameter;
-    touch_ = 1e-7 * size_;
+    // Touching means closer than this; the builders' own tolerance is about 1.7e-7 D.
+    touch_ = 1e-7 * options.toolDiameter;
     for (const OutlineReport& o : report_.outlines) {
       if (!o.closed) ++report_.openChains;
       else if (o.hole) ++report_.holes;
@@ -202,7 +204,9 @@ class Engine {
       Skip(c, "arc side", "the relief works from straight sides and this corner joins an arc");
       return;
     }
-    const ReliefSizes sizes = SizesFor(options_.pattern, c.angle, D_);
+    auto cached = sizes_.find(c.angle);
+    if (cached == sizes_.end()) cached = sizes_.emplace(c.angle, SizesFor(options_.pattern, c.angle, D_)).first;
+    const ReliefSizes& sizes = cached->second;
     corner.A = sizes.A;
     corner.B = sizes.B;
     if (!sizes.ok) {
@@ -242,7 +246,7 @@ class Engine {
       return;
     }
     // The relief proper: the path without the stretches that stay on the two sides.
-    const double carrier = 1e-6 * D_;
+    const double carrier = 1e-9 * D_;
     size_t first = 0, last = built.path.size();
     while (first < last && OnCarrier(built.path[first], work.in, carrier)) ++first;
     while (last > first && OnCarrier(built.path[last - 1], work.out, carrier)) --last;
@@ -344,17 +348,7 @@ class Engine {
     std::vector<Piece> boundary = relief.pieces;
     boundary.insert(boundary.end(), inSide.begin(), inSide.end());
     boundary.insert(boundary.end(), outSide.begin(), outSide.end());
-    std::vector<Vec> local;  // the free region near the corner, closed by Pout → Pin
-    auto appendPolyline = [&](const Piece& p) {
-      const auto line = Polyline(p, Sag());
-      local.insert(local.end(), line.begin(), line.end() - 1);
-    };
-    const double inEnd = Length(work.in) - cutIn;
-    if (inEnd > 1e-12) appendPolyline(Trimmed(work.in, 0, inEnd));
-    for (const Piece& p : relief.pieces) appendPolyline(p);
-    appendPolyline(Trimmed(work.out, cutOut, Length(work.out)));
-    local.push_back(work.out.end);
-    if (!HasToolReach(V, tin, tout, boundary, local, near, isOwn)) {
+    if (!HasToolReach(V, tin, tout, boundary, removed, near, isOwn)) {
       Skip(c, "no tool reach", "the built relief leaves the tool short of the corner");
       return;
     }
@@ -381,8 +375,16 @@ class Engine {
   }
 
   template <class IsOwn>
-  bool HasToolReach(Vec V, Vec tin, Vec tout, const std::vector<Piece>& boundary, const std::vector<Vec>& local,
+  bool HasToolReach(Vec V, Vec tin, Vec tout, const std::vector<Piece>& boundary, const std::vector<Vec>& removed,
                     const std::vector<int>& near, IsOwn isOwn) const {
+    // Free near the corner: the wedge between the two sides, and what the relief removes.
+    const Vec a = tin * -1.0, b = tout;
+    const double ab = Cross(a, b);
+    auto isFree = [&](Vec p) {
+      const Vec q = p - V;
+      const bool inWedge = Cross(a, q) / ab >= 0 && Cross(q, b) / ab >= 0;
+      return inWedge || Inside(removed, p);
+    };
     const double r = D_ / 2;
     const double tolerance = 1e-7 * size_ + 1e-9 * D_;
     std::vector<Vec> directions;
@@ -397,7 +399,7 @@ class Engine {
       for (const Vec& w : directions) {
         const Vec center = V + w * (r * fraction);
         // The exact center lies on the line of the relief's chord: the side test looks just off it.
-        if (!Inside(local, center + Vec{0.6123, 0.7907} * (1e-6 * r))) continue;
+        if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) continue;
         bool clear = true;
         for (const Piece& p : boundary) {
           if (PointPieceDistance(center, p) < r - tolerance) {
@@ -462,6 +464,7 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
+  std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;
 };

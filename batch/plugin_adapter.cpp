@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "batch/piece_geometry.h"
@@ -85,11 +86,23 @@ std::optional<Piece> FromRecord(const FigureRecord& record, const Frame& frame, 
   }
 }
 
+// The store file is rewritten by every save: a value the last corner wrote already is not
+// written again (the scratch file belongs to this process alone).
+std::map<std::u16string, std::string>& Written() {
+  static std::map<std::u16string, std::string> written;
+  return written;
+}
+
 bool Save(const char16_t* name, double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.17g", value);
-  return SaveSetting(OrvString(settingsSubkey), OrvString(reinterpret_cast<const OrvChar*>(name)),
-                     platform::FromUtf8(text));
+  auto& written = Written();
+  const auto it = written.find(name);
+  if (it != written.end() && it->second == text) return true;
+  if (!SaveSetting(OrvString(settingsSubkey), OrvString(reinterpret_cast<const OrvChar*>(name)),
+                     platform::FromUtf8(text))) return false;
+  written[name] = text;
+  return true;
 }
 
 }  // namespace
@@ -110,10 +123,12 @@ ScratchSettings::ScratchSettings() {
            ("kerfline-batch-" + std::to_string(pid) + "-" + std::to_string(counter++) + ".txt"))
               .string();
   SetVariable(kSettingsVariable, &file_);
+  Written().clear();
 }
 
 ScratchSettings::~ScratchSettings() {
   SetVariable(kSettingsVariable, hadValue_ ? &previous_ : nullptr);
+  Written().clear();
   std::error_code ec;
   std::filesystem::remove(file_, ec);
 }
@@ -138,6 +153,8 @@ BuiltRelief BuildRelief(const WorkCorner& corner) {
   const std::vector<FigureRecord> records{ToRecord(corner.in, frame), ToRecord(corner.out, frame),
                                           ToRecord(closing, frame)};
   sim::Reset();
+  // No call log, as a real host keeps none; the transcript still records the builder's words.
+  sim::QuietCalls quiet;
   if (sim::AddFigure(records, true) < 0) {
     built.message = "the simulated host refused the corner's work outline";
     return built;

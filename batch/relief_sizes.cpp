@@ -18,8 +18,11 @@ bool CornerReliefHoldsDisk(double alpha, double r, double B, double s, double* r
   if (std::fabs(s) > B) return false;
   const Vec X{K.x + std::sqrt(B * B - s * s), 0.0};
   const Vec T = K - m * B;
+  // The two sides 6r long, closed through a point far out in the free region, so that the
+  // closing does not cut into the tool disk even when the corner is nearly straight.
   const double L = 6 * r;
-  std::vector<Vec> polygon{{L, 0.0}, d2 * L, T};
+  const Vec far = Unit(Vec{1.0, 0.0} + d2) * (1000 * r);
+  std::vector<Vec> polygon{{L, 0.0}, far, d2 * L, T};
   // The arc from T to X through its lowest point.
   const double a0 = std::atan2(T.y - K.y, T.x - K.x);
   double a1 = std::atan2(X.y - K.y, X.x - K.x);
@@ -64,7 +67,12 @@ ReliefSizes SizesFor(Pattern pattern, double alphaDegrees, double toolDiameter) 
       break;
   }
   const double target = 2 * r * std::sin(alpha);
-  for (double beta = 1.25; beta <= 2.0 + 1e-9; beta += 0.05) {
+  // From 1.25 r up; then, where none fits (wide angles), down to the tool's own circle, which
+  // touches the neighbour exactly at the corner.
+  std::vector<double> betas;
+  for (int i = 0; i <= 15; ++i) betas.push_back(1.25 + 0.05 * i);
+  for (int i = 1; i <= 5; ++i) betas.push_back(1.25 - 0.05 * i);
+  for (const double beta : betas) {
     const double B = beta * r;
     // X(s) − target over the circle's height s above the side, scanned for roots from below.
     auto f = [&](double s) { return (B + s * std::cos(alpha)) / std::sin(alpha) + std::sqrt(B * B - s * s) - target; };

@@ -10,7 +10,8 @@
 //   the disk does not reach behind V, i.e. α ≥ 90°: B = 2r·sin α, A = r(1 + cos α).
 // - corner (2/6): the circle of radius B touching G's line and the parallel at distance A must
 //   hold the disk's part below the side; it meets the side again at X = 2r·sin α, where the
-//   tool circle does. B is the smallest of 1.25r, 1.30r, ... 2r for which the disk fits.
+//   tool circle does. B is the first of 1.25r, 1.30r, ... 2r, then 1.20r ... 1r for which the
+//   disk fits (at 1r the circle is the tool circle and touches G at V itself).
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 """Finds the compiled engine module: installed beside this package, or in the build tree."""
-import importlib
+import importlib.util
 import os
 import sys
 
