@@ -65,7 +65,10 @@ def svg_text(report, title=None):
             continue
         cx, cy = tx(c.point).split(",")
         out.append(f'<circle cx="{cx}" cy="{cy}" r="{max(6.0, d * scale):.2f}" fill="none" stroke="#c92a2a" stroke-width="1.5"/>')
-        out.append(f'<text x="{float(cx) + 8:.2f}" y="{float(cy) - 8:.2f}" font-family="sans-serif" font-size="11" '
-                   f'fill="#c92a2a">{escape(c.reason or "")}</text>')
+        # Labels right of the middle run to the left, so that they stay in the picture.
+        left = float(cx) > width / 2
+        x = float(cx) - 8 if left else float(cx) + 8
+        out.append(f'<text x="{x:.2f}" y="{float(cy) - 8:.2f}" font-family="sans-serif" font-size="11" '
+                   f'text-anchor="{"end" if left else "start"}" fill="#c92a2a">{escape(c.reason or "")}</text>')
     out.append("</svg>")
     return "\n".join(out) + "\n"

@@ -16,9 +16,16 @@ from kerfline import cli
 D = 6.0
 
 
+EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "examples",
+                       "bracket.dxf")
+
+
 def run(scratch, name, pattern, *extra):
-    source = os.path.join(scratch, name + ".dxf")
-    expected = fixtures.ALL[name](source)
+    if name == "example":
+        source, expected = EXAMPLE, {"corners": 14}
+    else:
+        source = os.path.join(scratch, name + ".dxf")
+        expected = fixtures.ALL[name](source)
     output = os.path.join(scratch, name + "-out.dxf")
     report_file = os.path.join(scratch, "report.json")
     status = cli.main([source, "--tool-diameter", str(D), "--pattern", pattern, "-o", output, "--report", report_file,
@@ -48,7 +55,7 @@ def bbox_distance(entity, point):
 
 
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
-@pytest.mark.parametrize("name", sorted(fixtures.ALL))
+@pytest.mark.parametrize("name", sorted(fixtures.ALL) + ["example"])
 def test_every_inside_corner_is_relieved_with_tool_reach_or_skipped_with_a_reason(scratch, name, pattern):
     source, output, expected, status, report = run(scratch, name, pattern)
     assert status == 0
