@@ -8,6 +8,10 @@ tools/install-deps.sh
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON -DKERFLINE_BENCHMARKS=ON >/dev/null
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
+# kerfline-dxf: the batch engine's Python module (optimised, without sanitizers, so that Debian's
+# Python loads it) and the tests of the DXF layer and the command line.
+tools/build-dxf-engine.sh
+/usr/bin/python3 -m pytest -q -p no:cacheprovider tests/dxf
 # What the reliability tests covered (their own output is shown only when they fail).
 tools/reliability-figures.sh build/sanitize/tests
 # Then the Windows build under Wine (KERFLINE_WINDOWS_TESTS=0 leaves it out, e.g. without Wine).
