@@ -263,16 +263,17 @@ bool ReadOnlyStore(const fs::path& file) {
   return ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
-// Holds FILE.lock locked for one read-modify-write, so that two writers (processes or threads)
-// do not lose each other's change. Without a lock file (a folder that cannot be written) the
-// write that follows fails anyway.
+// Holds the store's folder locked for one read-modify-write, so that two writers (processes or
+// threads) do not lose each other's change. The folder rather than a lock file beside the store:
+// the store is replaced by renames, and a lock file would stay behind in the folder.
 class StoreLock {
  public:
   explicit StoreLock(const fs::path& file) {
     if (file.empty()) return;
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    fd_ = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -334,14 +335,8 @@ RegistryStatus SaveStore(const fs::path& file, const Store& store, bool keepBrok
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) return kRegistryWriteFault;
-  // Under the store's lock no other writer is half-way: temporaries left beside the store are
-  // from writers that crashed.
-  const std::string stale = file.filename().string() + ".tmp";
-  for (const auto& entry : fs::directory_iterator(file.has_parent_path() ? file.parent_path() : fs::path("."), error)) {
-    const std::string name = entry.path().filename().string();
-    std::error_code ignored;
-    if (name == stale || name.rfind(stale + ".", 0) == 0) fs::remove(entry.path(), ignored);
-  }
+  // FILE.tmp is what writers before the per-writer temporaries left after a crash.
+  fs::remove(WithSuffix(file, ".tmp"), error);
   error.clear();
   const fs::path temporary = OwnTemporary(file);
   {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -124,8 +123,7 @@ TEST_F(RegistryStoreTest, EveryWriteReplacesTheWholeFile) {
   EXPECT_FALSE(fs::exists(temporary));
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder_)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<fs::path>{file_, file_.string() + ".lock"}));  // the writers' lock stays
+  EXPECT_EQ(files, std::vector<fs::path>{file_});
   OrvString text;
   ASSERT_EQ(ReadSettingValue(kKey, ORV_T("mMainWidth"), &text), 0);
   EXPECT_EQ(text, ORV_T("2.0"));

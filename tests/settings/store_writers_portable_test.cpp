@@ -75,7 +75,7 @@ TEST_F(StoreWritersTest, TwentyWritersAtOnceLoseNothing) {
   }
   for (const auto& entry : fs::directory_iterator(folder_)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "registry.txt" || name == "registry.txt.lock") << "left behind: " << name;
+    EXPECT_EQ(name, "registry.txt") << "left behind";
   }
 }
 
