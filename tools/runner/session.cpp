@@ -83,7 +83,8 @@ std::string OutputConflict(const Options& options, const std::vector<std::string
     if (fs::is_directory(o.path, ec)) return std::string(o.option) + " " + o.path + " is a folder, not a file";
     for (size_t j = 0; j < i; ++j) {
       if (SameFileKey(outputs[j].path) == key) {
-        return std::string(o.option) + " " + o.path + " is the file of " + outputs[j].option + " too: give each its own";
+        return std::string(o.option) + " " + o.path + " is the file of " + outputs[j].option +
+               " too: give each its own";
       }
     }
     for (const auto& [what, path] : inputs) {
@@ -220,12 +221,11 @@ class Session {
     // like any other output, converter or not.
     Stage(options_.png, "");
     const std::string pngTemporary = staged_.back().second;
-    std::string source = options_.svg.empty() ? Staging(options_.png + ".svg") : staged_.front().second;
-    if (!options_.svg.empty()) {
-      for (const auto& [target, temporary] : staged_)
-        if (target == options_.svg) source = temporary;
-    }
+    // The SVG written for --svg, or one of its own beside the PNG.
     const bool scratch = options_.svg.empty();
+    std::string source = Staging(options_.png + ".svg");
+    for (const auto& [target, temporary] : staged_)
+      if (!scratch && target == options_.svg) source = temporary;
     if (scratch) {
       std::ofstream file(source, std::ios::binary | std::ios::trunc);
       file << svg;
