@@ -35,36 +35,6 @@ const char* const kSliver = R"({"outlines": [{"closed": true, "start": [0, 0],
 const char* const kSmallPart = R"({"outlines": [{"closed": true, "start": [0, 0],
   "path": [{"line": [0.001, 0]}, {"line": [0.001, 0.0008]}, {"line": [0, 0.0008]}, {"line": [0, 0]}]}]})";
 
-void RunLine(const runner::ScriptStep& step) {
-  switch (step.word) {
-    case runner::Word::Setting:
-      SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(step.name), platform::FromUtf8(step.text));
-      break;
-    case runner::Word::Start:
-      sim::StartCommand();
-      break;
-    case runner::Word::Pick:
-      sim::Pick(step.point);
-      break;
-    case runner::Word::PickAnnotation:
-      sim::PickAnnotation(step.count);
-      break;
-    case runner::Word::Point:
-      sim::BarePoint(step.point);
-      break;
-    case runner::Word::Key: {
-      const OrvString wide = platform::FromUtf8(step.text);
-      sim::KeyIn(std::u16string(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size()));
-      break;
-    }
-    case runner::Word::End:
-      sim::EndButton();
-      break;
-    default:
-      break;
-  }
-}
-
 struct Replayed {
   std::string fault;              // the first unsound or silently opened state, with its line
   std::vector<std::string> said;  // every error line and message the plug-in gave
@@ -84,7 +54,7 @@ Replayed Replay(const char* drawing, const std::vector<std::string>& lines) {
     }
     const size_t from = sim::Transcript().size();
     const int openBefore = reliability::CountOutlines().open;
-    RunLine(*step);
+    reliability::RunLine(*step);
     for (const std::string& s : reliability::SaidSince(from)) r.said.push_back(s);
     std::string problems;
     for (const std::string& p : sim::CheckSoundness()) problems += "  " + p + "\n";

@@ -358,43 +358,6 @@ bool FailurePending() {
   return false;
 }
 
-// Runs one parsed line as the session runner would.
-void RunLine(const runner::ScriptStep& step) {
-  switch (step.word) {
-    case runner::Word::Setting:
-      SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(step.name), platform::FromUtf8(step.text));
-      break;
-    case runner::Word::Aperture:
-      sim::SetAperture(step.number);
-      break;
-    case runner::Word::Start:
-      sim::StartCommand();
-      break;
-    case runner::Word::Pick:
-      sim::Pick(step.point);
-      break;
-    case runner::Word::PickAnnotation:
-      sim::PickAnnotation(step.count);
-      break;
-    case runner::Word::Point:
-      sim::BarePoint(step.point);
-      break;
-    case runner::Word::Key: {
-      const OrvString wide = platform::FromUtf8(step.text);
-      sim::KeyIn(std::u16string(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size()));
-      break;
-    }
-    case runner::Word::End:
-      sim::EndButton();
-      break;
-    case runner::Word::Dialog:
-      platform::QueueDialogAction(dialog_script::ToDialogAction(step.action));
-      break;
-    case runner::Word::Drawing:
-      break;
-  }
-}
-
 int LiveAnnotations() {
   int n = 0;
   for (const sim::Element& e : sim::host().drawing.elements) n += e.alive && sim::IsAnnotationKind(e.kind);
@@ -489,7 +452,7 @@ Session RunSession(uint64_t seed) {
     const int openBefore = reliability::CountOutlines().open;
     const size_t from = sim::Transcript().size();
     const auto started = std::chrono::steady_clock::now();
-    RunLine(*step);
+    reliability::RunLine(*step);
     ++session.events;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (seconds > 2.0) {

@@ -15,8 +15,11 @@
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "platform/dialog_headless.h"
+#include "platform/text.h"
+#include "settings/settings_store.h"
 #include "sim/json_io.h"
 #include "sim/sim.h"
+#include "tools/runner/runner.h"
 
 namespace reliability {
 
@@ -68,6 +71,43 @@ inline OutlineCount CountOutlines() {
     (s.closed ? count.closed : count.open) += 1;
   }
   return count;
+}
+
+// Runs one parsed line as the session runner would.
+inline void RunLine(const runner::ScriptStep& step) {
+  switch (step.word) {
+    case runner::Word::Setting:
+      SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(step.name), platform::FromUtf8(step.text));
+      break;
+    case runner::Word::Aperture:
+      sim::SetAperture(step.number);
+      break;
+    case runner::Word::Start:
+      sim::StartCommand();
+      break;
+    case runner::Word::Pick:
+      sim::Pick(step.point);
+      break;
+    case runner::Word::PickAnnotation:
+      sim::PickAnnotation(step.count);
+      break;
+    case runner::Word::Point:
+      sim::BarePoint(step.point);
+      break;
+    case runner::Word::Key: {
+      const OrvString wide = platform::FromUtf8(step.text);
+      sim::KeyIn(std::u16string(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size()));
+      break;
+    }
+    case runner::Word::End:
+      sim::EndButton();
+      break;
+    case runner::Word::Dialog:
+      platform::QueueDialogAction(dialog_script::ToDialogAction(step.action));
+      break;
+    case runner::Word::Drawing:
+      break;
+  }
 }
 
 // Crossing, touching or overlapping outlines that the plug-in's builders still make: until they
