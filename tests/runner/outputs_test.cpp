@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 const char* const kScript = "drawing rect.json\nstart\npick 5 0\nend\n";
+
+std::string Slashed(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
 
 TEST_F(RunnerTest, OutputsThatNameOneFileOrAnInputAreRefusedBeforeTheSession) {
   struct Case {
@@ -46,7 +52,8 @@ TEST_F(RunnerTest, OutputsThatNameOneFileOrAnInputAreRefusedBeforeTheSession) {
     EXPECT_EQ(Run(kScript, options), 2);
     std::string message = c.message;
     for (size_t at; (at = message.find("{dir}")) != std::string::npos;) message.replace(at, 5, folder_.string());
-    EXPECT_EQ(err_.str(), Path("session.txt") + ": " + message + "\n");
+    // Paths as the test wrote them, in whichever separator the system gives them.
+    EXPECT_EQ(Slashed(err_.str()), Slashed(Path("session.txt") + ": " + message + "\n"));
     EXPECT_EQ(out_.str(), "") << "the session ran";
     EXPECT_EQ(Read(Path("session.txt")), kScript);
     EXPECT_EQ(Read(Path("rect.json")), rect);
