@@ -92,6 +92,12 @@ double LowestY() {
   return lowest;
 }
 
+// The settings store each session wrote goes with the test.
+class OutlineFaults : public ::testing::Test {
+ protected:
+  void TearDown() override { reliability::RemoveSettingsFile(); }
+};
+
 struct Fault {
   const char* name;
   const char* drawing;
@@ -125,7 +131,7 @@ const Fault kFaults[] = {
       "setting mMainItemNo 9", "start", "pick 10 0.5", "point 12 1"}},
 };
 
-TEST(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
+TEST_F(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
   if (!RunPending()) {
     GTEST_SKIP() << "crossing outline: " << kPending << " (spikes, crossings and the outline left open by "
                  << "the square, arc and angle builders)";
@@ -139,7 +145,7 @@ TEST(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
 
 // The in/out probe sits 0.001 beside the line: on a 1 mm part drawn in metres it lands beyond the
 // part and the overcut goes into the material. The overcut on the bottom must go below y = 0.
-TEST(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
+TEST_F(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
   if (!RunPending()) GTEST_SKIP() << "wrong side at small scale: " << kPending;
   const Replayed r = Replay(kSmallPart, {"setting mMainItemNo 3", "setting mMainProtrude 0.0002",
                                          "setting mMainWidth 0.0003", "start", "pick 0.0001 0", "end"});
@@ -149,7 +155,7 @@ TEST(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
 
 // An undercut angle of 90 degrees or more tilts the line the wrong way or changes nothing: refused
 // as 0 is, and the run stays in the angle step.
-TEST(OutlineFaults, AnUndercutAngleOf90OrMoreIsRefused) {
+TEST_F(OutlineFaults, AnUndercutAngleOf90OrMoreIsRefused) {
   if (!RunPending()) GTEST_SKIP() << "angle 179/180/360 accepted: " << kPending;
   for (const char* angle : {"90", "179", "180", "360", "-90", "1e3"}) {
     SCOPED_TRACE(angle);
@@ -161,7 +167,7 @@ TEST(OutlineFaults, AnUndercutAngleOf90OrMoreIsRefused) {
 }
 
 // An end corner C too large for the corner: said on the prompt line, and not stored.
-TEST(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
+TEST_F(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
   if (!RunPending()) GTEST_SKIP() << "C too large silently dropped: " << kPending;
   const Replayed r = Replay(kRectangle, {"setting mMainItemNo 1", "setting mMainProtrude 1", "setting mMainWidth 3",
                                          "setting mMainCornerR 0.1", "setting mMainIsSettingCopy 1", "start",
@@ -177,7 +183,7 @@ TEST(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
 // the angle undercut's finish, the line's neighbour is taken to be the outline's tail; that
 // element is stretched backwards and the join fails ("도형을 결합할 수 없습니다."), leaving the
 // chain broken. Here on the rectangle the wrong neighbour leaves the outline open.
-TEST(OutlineFaults, ARefusedNeighbourLookupLeavesTheAngleUndercutUnbuilt) {
+TEST_F(OutlineFaults, ARefusedNeighbourLookupLeavesTheAngleUndercutUnbuilt) {
   if (!RunPending()) GTEST_SKIP() << "angle finish with a refused neighbour lookup: " << kPending;
   struct Refusal {
     Point2 pick;

@@ -530,6 +530,7 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
     std::cout << "replay: kerfline-sim " << replay << "\n";
     if (!session.crossing.empty()) std::cout << "crossing outline (plug-in fix pending), " << session.crossing << "\n";
     EXPECT_EQ(session.failure, "") << "seed " << *only;
+    reliability::RemoveSettingsFile();
     return;
   }
   const char* budgetText = std::getenv("KERFLINE_RANDOM_SECONDS");
