@@ -3,6 +3,12 @@
 //   mMainProtrude=1.0
 // read afresh by every call and replaced as a whole by every change. The format, the file's
 // place and the handling of a broken file are described in platform/README.md.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,8 +60,12 @@ std::function<void(const std::string&)>& WarningHandler() {
   return handler;
 }
 
-// Store files already reported as unreadable in this process.
+// Store files already reported as unreadable, and as read-only, in this process.
 std::set<std::string>& WarnedFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+std::set<std::string>& WarnedReadOnly() {
   static std::set<std::string> files;
   return files;
 }
@@ -234,6 +244,57 @@ void Warn(const fs::path& file, const std::string& problem) {
             WithSuffix(file, ".bad").string());
 }
 
+void WarnReadOnly(const fs::path& file) {
+  if (!WarnedReadOnly().insert(file.string()).second) return;
+  if (const auto& handler = WarningHandler())
+    handler("kerfline: settings file " + file.string() +
+            " is read-only: the settings are read from it, but changes to them are not saved");
+}
+
+// An existing store the user may not write is theirs to keep: it is read, never replaced.
+// Read-only is a mode without any write bit (which even a superuser is held to here), or a file
+// the process may not write.
+bool ReadOnlyStore(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error || !fs::is_regular_file(status)) return false;
+  const fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((status.permissions() & writeBits) == fs::perms::none) return true;
+  return ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// Holds the store's folder locked for one read-modify-write, so that two writers (processes or
+// threads) do not lose each other's change. The folder rather than a lock file beside the store:
+// the store is replaced by renames, and a lock file would stay behind in the folder.
+class StoreLock {
+ public:
+  explicit StoreLock(const fs::path& file) {
+    if (file.empty()) return;
+    std::error_code error;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// A temporary name of this writer's own beside the store: process id and a counter, so that
+// writers in other processes and threads never share one.
+fs::path OwnTemporary(const fs::path& file) {
+  static std::atomic<unsigned long> counter{0};
+  return WithSuffix(file, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter)).c_str());
+}
+
 StoreState LoadStore(const fs::path& file, Store* store) {
   store->clear();
   if (file.empty()) return StoreState::kMissing;
@@ -255,10 +316,16 @@ StoreState LoadStore(const fs::path& file, Store* store) {
   return StoreState::kUnreadable;
 }
 
-// Writes FILE.tmp beside the store and renames it over the store, so that the store is
-// always either the old or the new one whole. A broken store is copied to FILE.bad first.
+// Writes a temporary file of this writer's own beside the store and renames it over the store,
+// so that the store is always either the old or the new one whole; the store keeps its mode. A
+// broken store is copied to FILE.bad first, and is not replaced when that copy fails. A
+// read-only store is not written at all.
 RegistryStatus SaveStore(const fs::path& file, const Store& store, bool keepBroken) {
   if (file.empty()) return kRegistryWriteFault;
+  if (ReadOnlyStore(file)) {
+    WarnReadOnly(file);
+    return kRegistryAccessDenied;
+  }
   std::string text = kHeader;
   for (const Section& section : store) {
     text += "\n[" + ToUtf8(section.path) + "]\n";
@@ -268,7 +335,10 @@ RegistryStatus SaveStore(const fs::path& file, const Store& store, bool keepBrok
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) return kRegistryWriteFault;
-  const fs::path temporary = WithSuffix(file, ".tmp");
+  // FILE.tmp is what writers before the per-writer temporaries left after a crash.
+  fs::remove(WithSuffix(file, ".tmp"), error);
+  error.clear();
+  const fs::path temporary = OwnTemporary(file);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -279,7 +349,15 @@ RegistryStatus SaveStore(const fs::path& file, const Store& store, bool keepBrok
       return kRegistryWriteFault;
     }
   }
-  if (keepBroken) fs::copy_file(file, WithSuffix(file, ".bad"), fs::copy_options::overwrite_existing, error);
+  const fs::file_status old = fs::status(file, error);
+  if (!error && fs::is_regular_file(old)) fs::permissions(temporary, old.permissions(), error);
+  if (keepBroken && fs::exists(file, error)) {
+    fs::copy_file(file, WithSuffix(file, ".bad"), fs::copy_options::overwrite_existing, error);
+    if (error) {
+      fs::remove(temporary, error);
+      return kRegistryWriteFault;
+    }
+  }
   fs::rename(temporary, file, error);
   if (error) {
     fs::remove(temporary, error);
@@ -310,6 +388,7 @@ RegistryStatus CreateRegistryKey(const OrvChar* path, RegistryKey* key) {
   if (!path || !CanonicalKeyPath(path, &canonical)) return kRegistryInvalidParameter;
   const fs::path file = StoreFile();
   Store store;
+  StoreLock lock(file);
   const StoreState state = LoadStore(file, &store);
   if (!KeyExists(store, canonical)) {
     SectionFor(store, canonical);
@@ -357,6 +436,7 @@ RegistryStatus SetRegistryText(RegistryKey key, const OrvChar* name, const void*
     text.push_back(c);
   }
   Store store;
+  StoreLock lock(key->file);
   const StoreState state = LoadStore(key->file, &store);
   SetValue(SectionFor(store, key->path), name ? OrvString(name) : OrvString(), text);
   return SaveStore(key->file, store, state == StoreState::kUnreadable);

@@ -352,11 +352,18 @@ std::map<int32_t, Attribute> AttributesAt(const json& j, const std::string& path
   return attributes;
 }
 
+// A run the host cannot tell from a point: to itself, or shorter than the tolerance.
+std::string TooShort(const char* what, Point2 from, Point2 to) {
+  if (from.x == to.x && from.y == to.y) return std::string(what) + " from " + PointText(from) + " to itself";
+  return std::string(what) + " from " + PointText(from) + " to " + PointText(to) + " is shorter than the tolerance " +
+         Num(kTolerance);
+}
+
 // Why a record is refused, in words; empty when the host accepts it.
 std::string RecordProblem(const FigureRecord& r) {
   using geom::Distance;
   if (r.kind == kKindLine) {
-    if (Distance(r.line.start, r.line.end) < kTolerance) return "a line from " + PointText(r.line.start) + " to itself";
+    if (Distance(r.line.start, r.line.end) < kTolerance) return TooShort("a line", r.line.start, r.line.end);
   } else if (r.kind == kKindArc) {
     const FigureArc& a = r.arc;
     if (!(a.radius > 0.0)) return "an arc's radius must be positive";
@@ -370,7 +377,7 @@ std::string RecordProblem(const FigureRecord& r) {
     }
     if (Distance(a.start, a.end) < kTolerance) return "an arc must end elsewhere than it starts (no full circles)";
   } else if (Distance(r.arc.start, r.arc.end) < kTolerance) {
-    return "an element from " + PointText(r.arc.start) + " to itself";
+    return TooShort("an element", r.arc.start, r.arc.end);
   }
   if (!ValidFigureRecord(r)) return "not a valid record of kind " + std::to_string(r.kind);
   return {};

@@ -4,6 +4,7 @@
 
 #include "sim/chain.h"
 #include "sim/geom.h"
+#include "sim/self_intersection.h"
 
 namespace sim {
 namespace {
@@ -113,6 +114,7 @@ void CheckFigureChain(const Segment& s, Problems& out) {
   if (!cornersOk) return;
   const auto visible = VisibleRecords(s);
   if (!visible) return;
+  const size_t before = out.size();
   for (size_t i = 0; i < n; ++i) {
     const Element& e = host().drawing.elements[static_cast<size_t>(s.chain[i])];
     const FigureRecord& r = (*visible)[i];
@@ -134,6 +136,11 @@ void CheckFigureChain(const Segment& s, Problems& out) {
       out.push_back(std::string(last ? "closed " : "") + seg + " is broken between " + Id("element", e.id) + " at " +
                     At(end) + " and " + Id("element", s.chain[j]) + " at " + At(start));
     }
+  }
+  if (out.size() != before) return;  // a broken chain has no common ends to speak of
+  if (const auto contact = FindSelfContact(*visible)) {
+    out.push_back(seg + " is not simple: " + Id("element", s.chain[contact->first]) + " and " +
+                  Id("element", s.chain[contact->second]) + " " + contact->how + " at " + At(contact->at));
   }
 }
 

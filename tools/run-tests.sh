@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, in Debug and optimised
+# (RelWithDebInfo), and runs every test in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -14,6 +15,12 @@ tools/build-dxf-engine.sh
 /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/dxf
 # What the reliability tests covered (their own output is shown only when they fail).
 tools/reliability-figures.sh build/sanitize/tests
+# The same sources optimised, still with the sanitizers: the optimiser finds warnings (and
+# undefined behaviour) that a Debug build hides. The random sessions get a shorter budget here.
+cmake -S . -B build/sanitize-optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERFLINE_SANITIZE=ON >/dev/null
+cmake --build build/sanitize-optimised
+KERFLINE_RANDOM_SECONDS="${KERFLINE_OPTIMISED_RANDOM_SECONDS:-5}" \
+  ctest --test-dir build/sanitize-optimised --output-on-failure -j "$(nproc)"
 # Then the Windows build under Wine (KERFLINE_WINDOWS_TESTS=0 leaves it out, e.g. without Wine).
 if [ "${KERFLINE_WINDOWS_TESTS:-1}" != 0 ]; then
   tools/run-windows-tests.sh

@@ -262,6 +262,17 @@ inline HandRelief CrossingArcs() {
                        Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})}));
 }
 
+// The same two arcs each stopping short of the crossing, at (2,3) and (4,3) where y = 3 meets
+// their circles, joined by a relief line: a simple outline whose relief's deletion extends both
+// arcs to (3,4).
+inline HandRelief ArcsShortOfTheirCrossing() {
+  return Build({Arc({6, 0}, {1, 0}, {2, 3}, 5, kArcClockwise), Line({2, 3}, {4, 3}), Arc({0, 0}, {4, 3}, {5, 0}, 5, kArcClockwise),
+                Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})},
+               {1},
+               Closed({Arc({6, 0}, {1, 0}, {3, 4}, 5, kArcClockwise), Arc({0, 0}, {3, 4}, {5, 0}, 5, kArcClockwise),
+                       Line({5, 0}, {3, -2}), Line({3, -2}, {1, 0})}));
+}
+
 // The quarter-circle notch with a chamfer of setback 0.5 between the bottom line and the notch
 // arc, so that the element before the relief is a corner element. The chamfer's far point is
 // where the circle of radius 0.5 about (8,0) meets the arc's circle: x = 8.0625,

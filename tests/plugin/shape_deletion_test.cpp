@@ -307,7 +307,8 @@ Drawing ChamferNotch() { return {NotchAfterChamfer().segment, {5, 6}}; }
 Drawing RoundCornerRelief() { return {ReliefAfterRoundCorner().segment, {5, 6}}; }
 Drawing LineArc() { return {LineThenArc(10).segment, {5, 6}}; }
 Drawing ArcLine() { return {ArcThenLine().segment, {5, 6}}; }
-Drawing Arcs() { return {CrossingArcs().segment, {4, -1}}; }
+// The deletion's host failures start from a simple outline (the crossing arcs are not one).
+Drawing Arcs() { return {ArcsShortOfTheirCrossing().segment, {4, -1}}; }
 Drawing Tilted() { return {TiltedBottom().segment, {5, 6}}; }
 Drawing TiltedArc() { return {TiltedToArc().segment, {5, 6}}; }
 

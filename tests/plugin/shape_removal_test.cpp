@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RejoinCase{"LineThenArcNearerCrossing", [] { return LineThenArc(10); }},
                       RejoinCase{"LineThenArcFirstCrossing", [] { return LineThenArc(5); }},
                       RejoinCase{"LineThenArcEqualDistancesTakeTheSecond", [] { return LineThenArc(8); }},
-                      RejoinCase{"ArcThenLine", ArcThenLine}, RejoinCase{"ArcsTrimmedBack", CrossingArcs}),
+                      RejoinCase{"ArcThenLine", ArcThenLine}, RejoinCase{"ArcsTrimmedBack", CrossingArcs},
+                      RejoinCase{"ArcsExtendedToTheirCrossing", ArcsShortOfTheirCrossing}),
     [](const ::testing::TestParamInfo<RejoinCase>& param) { return std::string(param.param.name); });
 
 // The line y=0 and a circle about (8,5) of radius 3 never meet.

@@ -409,9 +409,11 @@ std::string Table(const std::vector<Row>& rows, int total) {
 TEST(FailureSweep, EveryHostFailureLeavesTheDrawingAsBeforeOrSound) {
   std::vector<Row> rows;
   std::vector<std::string> faults;
+  std::string crossings;
   int total = 0;
   for (const Operation& operation : Operations()) {
     SCOPED_TRACE(operation.name);
+    reliability::ClearPendingCrossings();
     // The operation without failures: it must succeed soundly, and it gives the calls to fail.
     Reference reference;
     reliability::Fresh();
@@ -445,9 +447,17 @@ TEST(FailureSweep, EveryHostFailureLeavesTheDrawingAsBeforeOrSound) {
     }
     total += row.points;
     rows.push_back(row);
+    if (!reliability::PendingCrossing().empty()) {
+      crossings += "  " + operation.name + ": " + reliability::PendingCrossing() + "\n";
+    }
   }
   const std::string table = Table(rows, total);
   std::cout << table;
+  if (!crossings.empty()) {
+    std::cout << "operations that built a crossing outline (plug-in fix pending; KERFLINE_STRICT_OUTLINES=1 fails "
+                 "them):\n"
+              << crossings;
+  }
   std::ofstream("failure_sweep.txt") << table;  // tools/reliability-figures.sh prints it
   ::testing::Test::RecordProperty("failure_points", total);
   ::testing::Test::RecordProperty("operations", static_cast<int>(rows.size()));

@@ -358,43 +358,6 @@ bool FailurePending() {
   return false;
 }
 
-// Runs one parsed line as the session runner would.
-void RunLine(const runner::ScriptStep& step) {
-  switch (step.word) {
-    case runner::Word::Setting:
-      SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(step.name), platform::FromUtf8(step.text));
-      break;
-    case runner::Word::Aperture:
-      sim::SetAperture(step.number);
-      break;
-    case runner::Word::Start:
-      sim::StartCommand();
-      break;
-    case runner::Word::Pick:
-      sim::Pick(step.point);
-      break;
-    case runner::Word::PickAnnotation:
-      sim::PickAnnotation(step.count);
-      break;
-    case runner::Word::Point:
-      sim::BarePoint(step.point);
-      break;
-    case runner::Word::Key: {
-      const OrvString wide = platform::FromUtf8(step.text);
-      sim::KeyIn(std::u16string(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size()));
-      break;
-    }
-    case runner::Word::End:
-      sim::EndButton();
-      break;
-    case runner::Word::Dialog:
-      platform::QueueDialogAction(dialog_script::ToDialogAction(step.action));
-      break;
-    case runner::Word::Drawing:
-      break;
-  }
-}
-
 int LiveAnnotations() {
   int n = 0;
   for (const sim::Element& e : sim::host().drawing.elements) n += e.alive && sim::IsAnnotationKind(e.kind);
@@ -412,6 +375,7 @@ struct Session {
   nlohmann::json drawing;           // the generated drawing, for a file the runner loads
   std::vector<std::string> script;  // what ran, line by line
   std::string failure;              // empty when sound throughout
+  std::string crossing;             // the first crossing outline the plug-in built, with its line
   int events = 0;
 };
 
@@ -451,6 +415,7 @@ Session RunSession(uint64_t seed) {
   do {
     reliability::Fresh();
   } while (!AddDrawing(rng) && ++attempts < 20);
+  reliability::ClearPendingCrossings();
   session.drawing = sim::DumpDrawing(false);
   if (sim::LoadPlugin(Startup) != 0) {
     session.failure = "the plug-in did not load";
@@ -487,7 +452,7 @@ Session RunSession(uint64_t seed) {
     const int openBefore = reliability::CountOutlines().open;
     const size_t from = sim::Transcript().size();
     const auto started = std::chrono::steady_clock::now();
-    RunLine(*step);
+    reliability::RunLine(*step);
     ++session.events;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (seconds > 2.0) {
@@ -495,6 +460,9 @@ Session RunSession(uint64_t seed) {
       return session;
     }
     const std::string problems = reliability::Problems();
+    if (session.crossing.empty() && !reliability::PendingCrossing().empty()) {
+      session.crossing = "line " + std::to_string(session.script.size()) + ": " + reliability::PendingCrossing();
+    }
     if (!problems.empty()) {
       session.failure = "unsound after line " + std::to_string(session.script.size()) + ":\n" + problems;
       return session;
@@ -560,7 +528,9 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
     for (const sim::TranscriptEntry& entry : sim::Transcript()) std::cout << "  " << runner::TranscriptLine(entry) << "\n";
     const std::string replay = WriteReplay(session);
     std::cout << "replay: kerfline-sim " << replay << "\n";
+    if (!session.crossing.empty()) std::cout << "crossing outline (plug-in fix pending), " << session.crossing << "\n";
     EXPECT_EQ(session.failure, "") << "seed " << *only;
+    reliability::RemoveSettingsFile();
     return;
   }
   const char* budgetText = std::getenv("KERFLINE_RANDOM_SECONDS");
@@ -571,12 +541,17 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
   int sessions = 0;
   long events = 0;
   int failures = 0;
+  int crossings = 0;
+  std::string crossingSeeds;
   Tally tally;
   for (uint64_t seed = base + static_cast<uint64_t>(shard); elapsed() < budget && failures < 5; seed += kShards) {
     const Session session = RunSession(seed);
     Count(&tally);
     ++sessions;
     events += session.events;
+    if (!session.crossing.empty() && ++crossings <= 10) {
+      crossingSeeds += "  KERFLINE_SEED=" + std::to_string(seed) + " " + session.crossing + "\n";
+    }
     if (!session.failure.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ": " << session.failure << "\nreplay: KERFLINE_SEED=" << seed
@@ -589,6 +564,11 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
           << " events in " << Num(std::round(elapsed() * 10) / 10) << " s; the plug-in took " << tally.delivered
           << ", advanced a step " << tally.advanced << " times, refused " << tally.refused << " times, and left "
           << tally.marked << " outlines marked with a relief\n";
+  if (crossings > 0) {
+    summary << crossings << " session(s) built a crossing outline (plug-in fix pending; KERFLINE_STRICT_OUTLINES=1 "
+            << "fails them), the first ones:\n"
+            << crossingSeeds;
+  }
   std::cout << summary.str();
   std::ofstream("random_sessions_" + std::to_string(shard) + ".txt") << sessions << " " << events << "\n";
   ::testing::Test::RecordProperty("sessions", sessions);

@@ -280,6 +280,8 @@ TEST_F(JsonIoTest, BadDrawingsAreRefusedWithTheirPlace) {
        "outlines[0].path[0].line[0]: expected a number"},
       {R"({"outlines": [{"closed": false, "start": [0, 0], "path": [{"line": [0, 0]}]}]})",
        "outlines[0].path[0].line: a line from (0, 0) to itself"},
+      {R"({"outlines": [{"closed": false, "start": [0, 0], "path": [{"line": [1e-8, 0]}]}]})",
+       "outlines[0].path[0].line: a line from (0, 0) to (1e-08, 0) is shorter than the tolerance 1e-06"},
       {R"({"outlines": [{"closed": false, "start": [0, 0], "path": [{"curve": [1, 0]}]}]})",
        "outlines[0].path[0].curve: unknown key"},
       {R"({"outlines": [{"closed": false, "start": [0, 0], "path": [{"line": [1, 0], "round": 1}]}]})",

@@ -112,7 +112,10 @@ bool ParseScriptLine(const std::string& rawLine, int number, std::optional<Scrip
     *error = "the line is not UTF-8 text";
     return false;
   }
-  if (ParseLine(rawLine, number, step, error)) return true;
+  // A script saved by an editor that marks UTF-8 starts with the byte-order mark: not part of
+  // the first word (the drawing and settings readers skip it too).
+  const bool marked = number == 1 && rawLine.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (ParseLine(marked ? rawLine.substr(3) : rawLine, number, step, error)) return true;
   *error = Printable(*error);
   return false;
 }

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/registry.h"
 #include "text/text.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"
@@ -42,6 +43,59 @@ struct BadInput {
   std::string message;
 };
 
+namespace fs = std::filesystem;
+
+// The same file however it is written: absolute, normalised, links followed as far as they exist.
+fs::path SameFileKey(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  const fs::path canonical = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : canonical;
+}
+
+struct Output {
+  const char* option;
+  std::string path;
+};
+
+std::vector<Output> Outputs(const Options& options) {
+  std::vector<Output> outputs;
+  if (!options.json.empty()) outputs.push_back({"--json", options.json});
+  if (!options.svg.empty()) outputs.push_back({"--svg", options.svg});
+  if (!options.png.empty()) outputs.push_back({"--png", options.png});
+  return outputs;
+}
+
+// Why the outputs cannot be written as asked, before anything runs: two outputs on one file, an
+// output that is one of the inputs (the script, the settings file, a drawing the script loads),
+// an output that is a folder. Empty when they can.
+std::string OutputConflict(const Options& options, const std::vector<std::string>& drawings) {
+  const std::vector<Output> outputs = Outputs(options);
+  std::vector<std::pair<std::string, std::string>> inputs;  // what, path
+  if (options.script != "-") inputs.push_back({"the session script", options.script});
+  if (!options.settings.empty()) inputs.push_back({"the settings file (--settings)", options.settings});
+  for (const std::string& drawing : drawings) inputs.push_back({"the drawing " + drawing, drawing});
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Output& o = outputs[i];
+    const fs::path key = SameFileKey(o.path);
+    std::error_code ec;
+    if (fs::is_directory(o.path, ec)) return std::string(o.option) + " " + o.path + " is a folder, not a file";
+    for (size_t j = 0; j < i; ++j) {
+      if (SameFileKey(outputs[j].path) == key) {
+        return std::string(o.option) + " " + o.path + " is the file of " + outputs[j].option +
+               " too: give each its own";
+      }
+    }
+    for (const auto& [what, path] : inputs) {
+      if (SameFileKey(path) == key || fs::equivalent(path, o.path, ec)) {
+        return std::string(o.option) + " " + o.path + " is " + what + ", which it would overwrite";
+      }
+    }
+  }
+  return "";
+}
+
 class Session {
  public:
   Session(const Options& options, std::ostream& out, std::ostream& err, bool interactive)
@@ -56,10 +110,11 @@ class Session {
       case Word::Drawing: {
         if (sim::IsRunning())
           throw BadInput{step.line, "drawing: the drawing cannot be replaced while the command runs"};
-        std::filesystem::path file(step.text);
-        if (file.is_relative()) file = folder_ / file;
+        const std::string file = DrawingPath(step.text);
+        const std::string conflict = OutputConflict(options_, {file});
+        if (!conflict.empty()) throw BadInput{step.line, "drawing: " + conflict};
         std::string error;
-        if (!sim::LoadDrawingFile(file.string(), &error)) throw BadInput{step.line, "drawing: " + error};
+        if (!sim::LoadDrawingFile(file, &error)) throw BadInput{step.line, "drawing: " + error};
         break;
       }
       case Word::Setting:
@@ -100,12 +155,17 @@ class Session {
     if (interactive_) out_.flush();
   }
 
-  // The output files; one that cannot be written is bad input too (line 0: no line), and
-  // then the others written before it are taken away again.
+  // A drawing file of the script, as the session opens it (relative to the script's folder).
+  std::string DrawingPath(const std::string& text) const {
+    fs::path file(text);
+    if (file.is_relative()) file = folder_ / file;
+    return file.string();
+  }
+
+  // The output files, all or none: each is written beside its place first and renamed over it
+  // only when every one was written. One that cannot be written is bad input (line 0: no line).
+  // A PNG the converter does not make (no rsvg-convert) is only warned about.
   void WriteOutputs() {
-    if (!options_.json.empty()) {
-      Write(options_.json, sim::JsonText(sim::DumpDrawing(true)));
-    }
     std::string svg;
     if (!options_.svg.empty() || !options_.png.empty()) {
       sim::SvgOptions picture;
@@ -113,36 +173,78 @@ class Session {
       picture.title = "kerfline-sim " + (interactive_ ? std::string("(standard input)") : options_.script);
       svg = sim::DrawingSvg(picture);
     }
-    if (!options_.svg.empty()) Write(options_.svg, svg);
-    if (!options_.png.empty()) {
-      std::string source = options_.svg;
-      const bool scratch = source.empty();
-      if (scratch) {
-        source = options_.png + ".svg.tmp";
-        Write(source, svg);
+    try {
+      if (!options_.json.empty()) Stage(options_.json, sim::JsonText(sim::DumpDrawing(true)));
+      if (!options_.svg.empty()) Stage(options_.svg, svg);
+      if (!options_.png.empty()) StagePng(svg);
+    } catch (const BadInput&) {
+      Unstage();
+      throw;
+    }
+    while (!staged_.empty()) {
+      std::error_code ec;
+      fs::rename(staged_.front().second, staged_.front().first, ec);
+      if (ec) {
+        const std::string failed = staged_.front().first;
+        Unstage();
+        throw BadInput{0, "cannot write " + failed};
       }
-      std::string reason;
-      if (!sim::ConvertSvgToPng(source, options_.png, &reason)) {
-        err_ << "kerfline-sim: warning: no PNG written: " << reason << "\n";
-      }
-      if (scratch) {
-        std::error_code ec;
-        std::filesystem::remove(source, ec);
-      }
+      staged_.erase(staged_.begin());
     }
   }
 
  private:
-  void Write(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  static std::string Staging(const std::string& path) { return path + ".kerfline-tmp"; }
+
+  // Refused: a file the user made read-only.
+  static void CheckWritable(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (!ec && fs::exists(status) && (status.permissions() & write) == fs::perms::none) {
+      throw BadInput{0, "cannot write " + path + ": the file is read-only"};
+    }
+  }
+
+  void Stage(const std::string& path, const std::string& text) {
+    CheckWritable(path);
+    const std::string temporary = Staging(path);
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
-    if (!file) {
-      std::error_code ec;
-      for (const std::string& done : written_) std::filesystem::remove(done, ec);
-      throw BadInput{0, "cannot write " + path};
+    staged_.push_back({path, temporary});
+    if (!file) throw BadInput{0, "cannot write " + path};
+  }
+
+  void StagePng(const std::string& svg) {
+    // The place is tried first, so that a folder or path that cannot take the PNG is refused
+    // like any other output, converter or not.
+    Stage(options_.png, "");
+    const std::string pngTemporary = staged_.back().second;
+    // The SVG written for --svg, or one of its own beside the PNG.
+    const bool scratch = options_.svg.empty();
+    std::string source = Staging(options_.png + ".svg");
+    for (const auto& [target, temporary] : staged_)
+      if (!scratch && target == options_.svg) source = temporary;
+    if (scratch) {
+      std::ofstream file(source, std::ios::binary | std::ios::trunc);
+      file << svg;
     }
-    written_.push_back(path);
+    std::string reason;
+    const bool converted = sim::ConvertSvgToPng(source, pngTemporary, &reason);
+    std::error_code ec;
+    if (scratch) fs::remove(source, ec);
+    if (!converted) {
+      err_ << "kerfline-sim: warning: no PNG written: " << reason << "\n";
+      fs::remove(pngTemporary, ec);
+      staged_.pop_back();
+    }
+  }
+
+  void Unstage() {
+    std::error_code ec;
+    for (const auto& staged : staged_) fs::remove(staged.second, ec);
+    staged_.clear();
   }
 
   const Options& options_;
@@ -151,7 +253,7 @@ class Session {
   bool interactive_;
   std::filesystem::path folder_;
   std::vector<Point2> picks_;
-  std::vector<std::string> written_;
+  std::vector<std::pair<std::string, std::string>> staged_;  // output, its temporary
 };
 
 }  // namespace
@@ -265,7 +367,21 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
     }
   }
 
+  {
+    std::vector<std::string> drawings;
+    const fs::path folder = interactive ? fs::path() : fs::path(options.script).parent_path();
+    for (const ScriptStep& step : steps) {
+      if (step.word != Word::Drawing) continue;
+      const fs::path file(step.text);
+      drawings.push_back((file.is_relative() ? folder / file : file).string());
+    }
+    const std::string conflict = OutputConflict(options, drawings);
+    if (!conflict.empty()) return bad(0, conflict);
+  }
+
   if (!options.settings.empty()) SetSettingsFile(options.settings);
+  // A settings store that cannot be read, or is read-only, is said once on the error stream.
+  platform::SetRegistryWarningHandler([&err](const std::string& line) { err << line << "\n"; });
   sim::Reset();
   dialog_script::PendingActions().clear();
   platform::ClearDialogActions();
@@ -299,6 +415,7 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
   }
   out.flush();
   sim::host().listener = nullptr;
+  platform::SetRegistryWarningHandler(nullptr);
   return status;
 }
 
