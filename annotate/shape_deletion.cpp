@@ -85,8 +85,10 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
   }
   const ElementRef lineRef{instanceId, newLine};
   FigureRecord lineListed{};
-  if (!GetThisFigureRecord(lineRef, &lineListed) || !GetPrevFigureRecord(lineRef, &prev.listed) ||
-      !GetNextFigureRecord(lineRef, &next.listed)) {
+  // One listing for every record looked up below: nothing changes until the plan is made.
+  ListingSnapshot listing;
+  if (!ReadListingSnapshot(lineRef, &listing) || !ThisRecordIn(listing, lineRef, &lineListed) ||
+      !PrevRecordIn(listing, lineRef, &prev.listed) || !NextRecordIn(listing, lineRef, &next.listed)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(2)"));
     return false;
   }
@@ -95,8 +97,8 @@ bool RestoreAngleUndercut(const PickRecord& pick, ElementId newLine, Point2 repl
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(3)"));
     return false;
   }
-  if (!GetPrevFigureRecord({instanceId, prev.id}, &prev.beyondListed) ||
-      !GetNextFigureRecord({instanceId, next.id}, &next.beyondListed)) {
+  if (!PrevRecordIn(listing, {instanceId, prev.id}, &prev.beyondListed) ||
+      !NextRecordIn(listing, {instanceId, next.id}, &next.beyondListed)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(4)"));
     return false;
   }

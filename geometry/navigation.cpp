@@ -47,39 +47,21 @@ bool NeighbourWrapped(ElementId element, SegmentId segment, ElementId* out, bool
   return ChainNeighbour(element, segment, forward, true, out);
 }
 
-// The whole segment's listing around one element, read afresh for each lookup. The array
-// lives on the heap: 88,000 bytes and more is too much for a host callback's stack.
-struct Listing {
-  std::vector<FigureRecord> records;
-  int count = 0;         // records actually read
-  int elementCount = 0;  // the host's element count of the segment, -1 when unreadable
-};
-
-bool ReadListing(ElementRef element, Listing* listing) {
-  const SegmentId segment = OrvElmGetSegment(element.elementId);
-  if (segment == -1) return false;
-  const SegmentRef ref{element.instanceId, segment};
-  const int32_t count = ReadSegmentListing(ref, &listing->records);
-  if (count <= 0) return false;  // -1, or nothing to choose from
-  listing->count = count;
-  listing->elementCount = OrvSgmGetElementCount(segment);
-  return true;
-}
-
 enum class Locate { Found, NoMatch, HostFailed };
 
 // Index of the element's record: its order in the segment when there is one record per
 // element, otherwise the first record that its own record matches.
-Locate LocateRecord(ElementRef element, const Listing& listing, int* index) {
-  if (listing.count == listing.elementCount) {
+Locate LocateRecord(ElementRef element, std::span<const FigureRecord> records, int32_t elementCount, int* index) {
+  const int count = static_cast<int>(records.size());
+  if (count == elementCount) {
     const int32_t order = OrvElmGetElementOrder(element.elementId);
-    if (order < 1 || order > listing.count) return Locate::HostFailed;
+    if (order < 1 || order > count) return Locate::HostFailed;
     *index = order - 1;
     return Locate::Found;
   }
   FigureRecord own{};
   if (OrvFigGetFigure(&element, &own) == -1) return Locate::NoMatch;
-  *index = FindFigureRecord(listing.records.data(), listing.count, own);
+  *index = FindFigureRecord(records.data(), count, own);
   return *index < 0 ? Locate::NoMatch : Locate::Found;
 }
 
@@ -128,39 +110,60 @@ int FindFigureRecord(const FigureRecord* records, int count, const FigureRecord&
   return -1;
 }
 
-bool GetThisFigureRecord(ElementRef element, FigureRecord* out) {
-  Listing listing;
-  if (!ReadListing(element, &listing)) return false;
-  int index = -1;
-  if (LocateRecord(element, listing, &index) != Locate::Found) return false;
-  *out = listing.records[index];
+bool ReadListingSnapshot(SegmentRef segment, ListingSnapshot* snapshot) {
+  snapshot->segment = segment;
+  if (ReadSegmentListing(segment, &snapshot->records) <= 0) return false;  // -1, or nothing to choose from
+  snapshot->elementCount = OrvSgmGetElementCount(segment.segmentId);
   return true;
 }
 
-bool GetPrevFigureRecord(ElementRef element, FigureRecord* out) {
-  Listing listing;
-  if (!ReadListing(element, &listing)) return false;
+bool ReadListingSnapshot(ElementRef element, ListingSnapshot* snapshot) {
+  const SegmentId segment = OrvElmGetSegment(element.elementId);
+  return segment != -1 && ReadListingSnapshot(SegmentRef{element.instanceId, segment}, snapshot);
+}
+
+bool ThisRecordIn(std::span<const FigureRecord> records, int32_t elementCount, ElementRef element, FigureRecord* out) {
   int index = -1;
-  if (LocateRecord(element, listing, &index) != Locate::Found) return false;
+  if (records.empty() || LocateRecord(element, records, elementCount, &index) != Locate::Found) return false;
+  *out = records[static_cast<size_t>(index)];
+  return true;
+}
+
+bool PrevRecordIn(std::span<const FigureRecord> records, int32_t elementCount, ElementRef element, FigureRecord* out) {
+  int index = -1;
+  if (records.empty() || LocateRecord(element, records, elementCount, &index) != Locate::Found) return false;
   // Before the first record comes the last, also on an open figure.
-  index = index == 0 ? listing.count - 1 : index - 1;
-  *out = listing.records[index];
+  index = index == 0 ? static_cast<int>(records.size()) - 1 : index - 1;
+  *out = records[static_cast<size_t>(index)];
   return true;
 }
 
-bool GetNextFigureRecord(ElementRef element, FigureRecord* out) {
-  Listing listing;
-  if (!ReadListing(element, &listing)) return false;
-  if (listing.elementCount == -1) return false;
+bool NextRecordIn(std::span<const FigureRecord> records, int32_t elementCount, ElementRef element, FigureRecord* out) {
+  if (records.empty() || elementCount == -1) return false;
   int index = -1;
-  const Locate located = LocateRecord(element, listing, &index);
+  const Locate located = LocateRecord(element, records, elementCount, &index);
   if (located == Locate::HostFailed) return false;
   // Without a match the lookup starts over at the first record rather than failing.
   if (located == Locate::NoMatch) index = -1;
   ++index;
-  if (index >= listing.elementCount || index >= listing.count) index = 0;
-  *out = listing.records[index];
+  if (index >= elementCount || index >= static_cast<int>(records.size())) index = 0;
+  *out = records[static_cast<size_t>(index)];
   return true;
+}
+
+bool GetThisFigureRecord(ElementRef element, FigureRecord* out) {
+  ListingSnapshot listing;
+  return ReadListingSnapshot(element, &listing) && ThisRecordIn(listing, element, out);
+}
+
+bool GetPrevFigureRecord(ElementRef element, FigureRecord* out) {
+  ListingSnapshot listing;
+  return ReadListingSnapshot(element, &listing) && PrevRecordIn(listing, element, out);
+}
+
+bool GetNextFigureRecord(ElementRef element, FigureRecord* out) {
+  ListingSnapshot listing;
+  return ReadListingSnapshot(element, &listing) && NextRecordIn(listing, element, out);
 }
 
 bool ChamferSetback(ElementRef chamfer, const FigureRecord& chamferRecord, double* setback) {

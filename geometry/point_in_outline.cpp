@@ -6,65 +6,46 @@
 
 namespace {
 
-struct WorkRecord {
-  FigureRecord record;
-  bool usable;
-  Point2 start;
-  Point2 end;
-};
-
 // The host's in/out test takes lines, arcs and the opaque kinds; corner elements are not
 // among them. Kinds 2 and 4 carry no interpreted geometry, but the host draws them, like
 // kind 5, as the chord between the points in the arc's start and end places, so those are
 // the points a bridge next to one of them joins up with.
-WorkRecord Prepare(const FigureRecord& r) {
-  switch (r.kind) {
-    case kKindLine:
-      return {r, true, r.line.start, r.line.end};
-    case 2:
-    case kKindArc:
-    case 4:
-    case kKindOpaque5:
-      return {r, true, r.arc.start, r.arc.end};
-    default: {
-      FigureRecord bridge{};
-      bridge.kind = kKindLine;
-      return {bridge, false, {}, {}};
-    }
-  }
+bool Usable(int32_t kind) {
+  return kind == kKindLine || kind == 2 || kind == kKindArc || kind == 4 || kind == kKindOpaque5;
 }
+Point2 StartOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.start : r.arc.start; }
+Point2 EndOf(const FigureRecord& r) { return r.kind == kKindLine ? r.line.end : r.arc.end; }
 
 }  // namespace
 
 int ClassifyPointInOutline(const FigureRecord* records, int count, Point2 point) {
   if (records == nullptr || count <= 0) return -1;
-  // The work copy is as long as the listing: a segment may hold up to 1000 records.
-  std::vector<WorkRecord> work;
-  work.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) work.push_back(Prepare(records[i]));
+  // The host's copy of the outline, kept from test to test: a listing of a long outline is
+  // copied once per test instead of allocated and copied twice.
+  thread_local std::vector<FigureRecord> chain;
+  chain.assign(records, records + count);
 
   // Each unusable record becomes the straight line from the end of the nearest usable record
   // before it to the start of the nearest usable record after it, both searches wrapping
   // round the closed outline.
   for (int i = 0; i < count; ++i) {
-    if (work[i].usable) continue;
-    const WorkRecord* before = nullptr;
+    if (Usable(records[i].kind)) continue;
+    const FigureRecord* before = nullptr;
     for (int k = 1; k < count && !before; ++k) {
-      const WorkRecord& w = work[(i - k + count) % count];
-      if (w.usable) before = &w;
+      const FigureRecord& r = records[(i - k + count) % count];
+      if (Usable(r.kind)) before = &r;
     }
-    const WorkRecord* after = nullptr;
+    const FigureRecord* after = nullptr;
     for (int k = 1; k < count && !after; ++k) {
-      const WorkRecord& w = work[(i + k) % count];
-      if (w.usable) after = &w;
+      const FigureRecord& r = records[(i + k) % count];
+      if (Usable(r.kind)) after = &r;
     }
     if (!before || !after) return -1;
-    work[i].record.line.start = before->end;
-    work[i].record.line.end = after->start;
+    FigureRecord bridge{};
+    bridge.kind = kKindLine;
+    bridge.line.start = EndOf(*before);
+    bridge.line.end = StartOf(*after);
+    chain[static_cast<size_t>(i)] = bridge;
   }
-
-  std::vector<FigureRecord> chain;
-  chain.reserve(work.size());
-  for (const WorkRecord& w : work) chain.push_back(w.record);
   return OrvAriIochkPnt(chain.data(), count, &point);
 }

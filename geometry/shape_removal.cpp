@@ -464,13 +464,19 @@ bool RemoveShapeAndRejoin(SegmentRef picked, const std::vector<ElementId>& list,
   const int32_t instanceId = picked.instanceId;
   Neighbour prev{prevElement, {}, {}};
   Neighbour next{nextElement, {}, {}};
-  if (!ReadOwn(instanceId, &prev) || !ReadOwn(instanceId, &next) || !ReadListed(instanceId, &prev) ||
-      !ReadListed(instanceId, &next)) {
+  // Both neighbours from one listing when they share a segment, as they do on a closed outline.
+  ListingSnapshot listing;
+  if (!ReadOwn(instanceId, &prev) || !ReadOwn(instanceId, &next) ||
+      !ReadListingSnapshot(ElementRef{instanceId, prev.id}, &listing) ||
+      !ThisRecordIn(listing, {instanceId, prev.id}, &prev.listed)) {
     return false;
   }
   const SegmentId prevSegment = OrvElmGetSegment(prev.id);
   const SegmentId nextSegment = OrvElmGetSegment(next.id);
   if (prevSegment == -1 || nextSegment == -1) return false;
+  const bool nextListed = nextSegment == listing.segment.segmentId ? ThisRecordIn(listing, {instanceId, next.id}, &next.listed)
+                                                                   : ReadListed(instanceId, &next);
+  if (!nextListed) return false;
   const Closing closing{picked, prevSegment == nextSegment, prevSegment, nextSegment};
 
   // Settle how the neighbours meet before the drawing is touched.

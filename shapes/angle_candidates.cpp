@@ -65,8 +65,10 @@ bool ReadAngleCorner(const PickRecord& pick, const AngleReadMessages& messages, 
     OrvMsgPutErrorMessage(notALine);
     return false;
   }
-  if (!GetThisFigureRecord(c.pick, &c.lineListed) || !GetPrevFigureRecord(c.pick, &c.beforeListed) ||
-      !GetNextFigureRecord(c.pick, &c.afterListed)) {
+  // One listing for every record looked up below: nothing changes while the corner is read.
+  ListingSnapshot listing;
+  if (!ReadListingSnapshot(c.pick, &listing) || !ThisRecordIn(listing, c.pick, &c.lineListed) ||
+      !PrevRecordIn(listing, c.pick, &c.beforeListed) || !NextRecordIn(listing, c.pick, &c.afterListed)) {
     OrvMsgPutErrorMessage(messages.listed);
     return false;
   }
@@ -77,8 +79,8 @@ bool ReadAngleCorner(const PickRecord& pick, const AngleReadMessages& messages, 
     OrvMsgPutErrorMessage(messages.beyond);
     return false;
   }
-  if (!GetPrevFigureRecord(ElementRef{c.instanceId, c.beforeId}, &c.beforeBeforeListed) ||
-      !GetNextFigureRecord(ElementRef{c.instanceId, c.afterId}, &c.afterAfterListed)) {
+  if (!PrevRecordIn(listing, ElementRef{c.instanceId, c.beforeId}, &c.beforeBeforeListed) ||
+      !NextRecordIn(listing, ElementRef{c.instanceId, c.afterId}, &c.afterAfterListed)) {
     OrvMsgPutErrorMessage(messages.beyondListed);
     return false;
   }

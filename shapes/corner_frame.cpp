@@ -1,8 +1,7 @@
 #include "shapes/corner_frame.h"
 
-#include "geometry/segment_listing.h"
-
 #include <cmath>
+#include <utility>
 
 #include "geometry/navigation.h"
 #include "geometry/point_in_outline.h"
@@ -41,8 +40,9 @@ bool ReadCorner(Point2 pickPoint, ElementId element, SegmentId segment, int32_t 
   static_cast<void>(segment);  // the pick's segment; what the host says of the element counts
   f.seg = SegmentRef{instanceId, f.segment};
 
-  if (!GetThisFigureRecord(f.pick, &f.line) || !GetPrevFigureRecord(f.pick, &f.prevLine) ||
-      !GetNextFigureRecord(f.pick, &f.nextLine)) {
+  ListingSnapshot listing;
+  if (!ReadListingSnapshot(f.seg, &listing) || !ThisRecordIn(listing, f.pick, &f.line) ||
+      !PrevRecordIn(listing, f.pick, &f.prevLine) || !NextRecordIn(listing, f.pick, &f.nextLine)) {
     OrvMsgPutErrorMessage(messages.segmentRecords);
     return false;
   }
@@ -68,13 +68,10 @@ bool ReadCorner(Point2 pickPoint, ElementId element, SegmentId segment, int32_t 
     return false;
   }
 
-  f.count = ReadSegmentListing(f.seg, &f.records);
-  // Without the listing the in/out test would answer "not outside" and put the relief on
-  // whichever side that means.
-  if (f.count < 0) {
-    OrvMsgPutErrorMessage(messages.segmentRecords);
-    return false;
-  }
+  // Kept for the in/out test and the lookups after it, while the outline is unchanged.
+  f.records = std::move(listing.records);
+  f.count = static_cast<int32_t>(f.records.size());
+  f.elementCount = listing.elementCount;
 
   f.S = f.line.line.start;
   f.E = f.line.line.end;
@@ -125,6 +122,11 @@ bool VertexNeighbourReadable(const CornerFrame& f) {
   ElementId neighbour = -1;
   const bool found = f.atStart ? PrevElementWrapped(f.element, f.segment, &neighbour)
                                : NextElementWrapped(f.element, f.segment, &neighbour);
+  if (!found) return false;
+  const ElementRef ref{f.instanceId, neighbour};
   FigureRecord record{};
-  return found && GetThisFigureRecord(ElementRef{f.instanceId, neighbour}, &record);
+  // ReleaseCornerAtVertex changes the outline only at a corner element.
+  const int32_t kind = f.atStart ? f.prevOwn.kind : f.nextOwn.kind;
+  if (kind != kKindRoundCorner && kind != kKindChamfer) return ThisRecordIn(f.records, f.elementCount, ref, &record);
+  return GetThisFigureRecord(ref, &record);
 }

@@ -34,8 +34,9 @@ struct CornerFrame {
   FigureRecord nextLine;
   LineType2Record lineType2;
   int32_t layer;
-  std::vector<FigureRecord> records;  // the whole segment listing
+  std::vector<FigureRecord> records;  // the whole segment listing, read once
   int32_t count;
+  int32_t elementCount;  // the host's element count of the segment when the listing was read
 
   Point2 S, E;  // the picked line's start and end in the listing
   double theta;   // DirectionAngle(S, E)
@@ -55,7 +56,8 @@ struct ReliefSide {
   double offset;      // offset of dimension A: +10 left, -10 right
 };
 
-// Reads the pick's element, neighbours, records, line types, layer and segment listing.
+// Reads the pick's element, neighbours, records, line types, layer and segment listing; the
+// listing is read once, and the line's records are looked up in it.
 // On a failure prints the pattern's message and returns false; nothing in the drawing changes.
 bool ReadCorner(Point2 pickPoint, ElementId element, SegmentId segment, int32_t instanceId,
                 const CornerReadMessages& messages, CornerFrame* frame);
@@ -76,5 +78,6 @@ bool ReleaseCornerAtVertex(const CornerFrame& frame);
 
 // The element beyond the corner vertex ends the opened outline once the piece under the relief
 // is gone, and its record is read then; reading it once before anything is cut tells a record
-// the host cannot match (an opaque element where the listing counts differ) in time.
+// the host cannot match (an opaque element where the listing counts differ) in time. Without a
+// corner element at V the listing read by ReadCorner still stands and is looked up again.
 bool VertexNeighbourReadable(const CornerFrame& frame);

@@ -22,8 +22,11 @@ bool RemovePieceAt(SegmentId segment, int32_t instanceId, Point2 point, OpenEnds
   OpenEnds& e = *ends;
   e.head = OrvSgmGetHeadElementId(segment);
   e.tail = OrvSgmGetTailElementId(segment);
-  if (!GetThisFigureRecord(ElementRef{instanceId, e.head}, &e.headRecord) ||
-      !GetThisFigureRecord(ElementRef{instanceId, e.tail}, &e.tailRecord)) {
+  // Both ends from one listing of the opened outline.
+  ListingSnapshot listing;
+  if (!ReadListingSnapshot(ElementRef{instanceId, e.head}, &listing) ||
+      !ThisRecordIn(listing, ElementRef{instanceId, e.head}, &e.headRecord) ||
+      !ThisRecordIn(listing, ElementRef{instanceId, e.tail}, &e.tailRecord)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(32)"));
     return false;
   }

@@ -45,7 +45,7 @@ const FailureCase kCases[] = {
     {"형상의 요소정보를 확인할 수 없습니다.(21)", 1, true, Phase::Create, "OrvSgmGetTailElementId", 1, nullptr, Left::AsBefore},
     {"형상의 요소정보를 확인할 수 없습니다.(21)", 1, true, Phase::Create, "OrvFigGetFigure", 2, nullptr, Left::AsBefore},
     {"형상의 요소정보를 확인할 수 없습니다.(22)", 1, true, Phase::Create, "OrvFigGetFigure2", 1, nullptr, Left::AsBefore},
-    {"형상의 요소정보를 확인할 수 없습니다.(22)", 1, true, Phase::Create, "OrvFigGetFigure2", 1, "OrvSgmGetLayer", Left::AsBefore},
+    // The in/out test reads no listing of its own: no read is left after OrvSgmGetLayer to refuse.
     {"선속성을 참조할 수 없습니다.(21)", 1, true, Phase::Create, "OrvFigGetLineType", 1, nullptr, Left::AsBefore},
     {"선속성을 참조할 수 없습니다.(22)", 1, true, Phase::Create, "OrvFigGetLineType2", 1, nullptr, Left::AsBefore},
     {"레이어를 참조할 수 없습니다.(21)", 1, true, Phase::Create, "OrvSgmGetLayer", 1, nullptr, Left::AsBefore},

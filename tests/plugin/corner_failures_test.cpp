@@ -192,12 +192,12 @@ const FailureCase kCases[] = {
     {"형상의 요소정보를 확인할 수 없습니다.(21)", SquareStart, Create, "OrvFigGetFigure", 2, nullptr, AsBefore},
     {"형상의 요소정보를 확인할 수 없습니다.(21)", SquareEnd, Create, "OrvFigGetFigure", 3, nullptr, AsBefore},
     {"형상의 요소정보를 확인할 수 없습니다.(22)", SquareStart, Create, "OrvFigGetFigure2", 1, nullptr, AsBefore},
-    {"형상의 요소정보를 확인할 수 없습니다.(22)", SquareEnd, Create, "OrvFigGetFigure2", 3, nullptr, AsBefore},
+    // The listing is read once (the in/out test reads no listing of its own); the line's
+    // neighbours are looked up in it by the line's order.
+    {"형상의 요소정보를 확인할 수 없습니다.(22)", SquareEnd, Create, "OrvElmGetElementOrder", 3, nullptr, AsBefore},
     {"선속성을 참조할 수 없습니다.(21)", SquareStart, Create, "OrvFigGetLineType", 1, nullptr, AsBefore},
     {"선속성을 참조할 수 없습니다.(22)", SquareStart, Create, "OrvFigGetLineType2", 1, nullptr, AsBefore},
     {"레이어를 참조할 수 없습니다.(21)", SquareStart, Create, "OrvSgmGetLayer", 1, nullptr, AsBefore},
-    {"형상의 요소정보를 확인할 수 없습니다.(22)", SquareStart, Create, "OrvFigGetFigure2", 1, "OrvSgmGetLayer",
-     AsBefore},
     // The relief circle and its cut.
     {"구성하는 원호를 산출할 수 없습니다.", SquareStart, Create, "OrvAriTanCir2Lins", 1, nullptr, AsBefore},
     {"교점을 산출할 수 없습니다.", EllStart, Create, "OrvAriItsLinArc", 1, nullptr, AsBefore},

@@ -1,5 +1,6 @@
 // Direction angles, arc middles, neighbours across the seam, record lookup and the chamfer test.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "geometry/navigation.h"
@@ -284,6 +285,30 @@ TEST_F(MatchingPathTest, LookupsFindTheMatchingRecord) {
   ASSERT_TRUE(GetNextFigureRecord(Ref(e_[3]), &r));  // match 4, past the element count: the first
   ExpectLine(r, {0, 0}, {10, 0});
   ExpectSound();
+}
+
+TEST_F(MatchingPathTest, OneSnapshotAnswersAsTheFreshLookupsDo) {
+  // The matching path (five records for four elements) and the seam, from one listing read.
+  ListingSnapshot snapshot;
+  sim::ClearCallLog();
+  ASSERT_TRUE(ReadListingSnapshot(SegmentRef{1, segment_}, &snapshot));
+  int reads = 0;
+  for (const sim::CallRecord& c : sim::CallLog()) reads += c.operation == "OrvFigGetFigure2";
+  EXPECT_EQ(reads, 1);
+  for (const ElementId e : e_) {
+    FigureRecord fresh{}, kept{};
+    ASSERT_EQ(GetThisFigureRecord(Ref(e), &fresh), ThisRecordIn(snapshot, Ref(e), &kept)) << e;
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof fresh), 0) << e;
+    fresh = kept = FigureRecord{};
+    ASSERT_EQ(GetPrevFigureRecord(Ref(e), &fresh), PrevRecordIn(snapshot, Ref(e), &kept)) << e;
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof fresh), 0) << e;
+    fresh = kept = FigureRecord{};
+    ASSERT_EQ(GetNextFigureRecord(Ref(e), &fresh), NextRecordIn(snapshot, Ref(e), &kept)) << e;
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof fresh), 0) << e;
+  }
+  // A refused listing gives no snapshot.
+  sim::FailCall("OrvFigGetFigure2", 1);
+  EXPECT_FALSE(ReadListingSnapshot(SegmentRef{1, segment_}, &snapshot));
 }
 
 TEST_F(MatchingPathTest, NextStartsOverWhenNothingMatches) {

@@ -48,9 +48,10 @@ const BuildFailure kBuildFailures[] = {
     {"OrvSgmGetElementCount", 1, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
     {"OrvFigGetFigure", 2, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
     {"OrvFigGetFigure", 3, true, "형상의 요소정보를 확인할 수 없습니다.(1)", true, 4, 0, false},
+    // One listing read, the line and its neighbours looked up in it by the line's order.
     {"OrvFigGetFigure2", 1, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
-    {"OrvFigGetFigure2", 3, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
-    {"OrvFigGetFigure2", 4, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
+    {"OrvElmGetElementOrder", 2, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
+    {"OrvElmGetElementOrder", 3, true, "형상의 요소정보를 확인할 수 없습니다.(2)", true, 4, 0, false},
     {"OrvFigGetLineType", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
     {"OrvFigGetLineType2", 1, true, "선속성을 참조할 수 없습니다.", true, 4, 0, false},
     {"OrvSgmGetLayer", 1, true, "레이어를 참조할 수 없습니다.", true, 4, 0, false},
