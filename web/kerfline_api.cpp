@@ -115,6 +115,13 @@ EMSCRIPTEN_KEEPALIVE const char* kf_transcript(int from) {
   return Give(entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+// The simulated host's soundness check: its problems, one a line; empty when the drawing is sound.
+EMSCRIPTEN_KEEPALIVE const char* kf_soundness() {
+  std::string problems;
+  for (const std::string& problem : sim::CheckSoundness()) problems += problem + "\n";
+  return Give(problems);
+}
+
 EMSCRIPTEN_KEEPALIVE int kf_transcript_size() { return static_cast<int>(sim::Transcript().size()); }
 
 EMSCRIPTEN_KEEPALIVE int kf_batch_available() { return web::BatchAvailable() ? 1 : 0; }
