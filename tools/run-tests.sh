@@ -8,6 +8,10 @@ cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
 # What the reliability tests covered (their own output is shown only when they fail).
 tools/reliability-figures.sh build/sanitize/tests
+# The web page, built with emscripten and driven in a real browser (KERFLINE_WEB_TESTS=0 leaves it out).
+if [ "${KERFLINE_WEB_TESTS:-1}" != 0 ]; then
+  tools/run-web-tests.sh
+fi
 # Then the Windows build under Wine (KERFLINE_WINDOWS_TESTS=0 leaves it out, e.g. without Wine).
 if [ "${KERFLINE_WINDOWS_TESTS:-1}" != 0 ]; then
   tools/run-windows-tests.sh
