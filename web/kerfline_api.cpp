@@ -10,6 +10,7 @@
 #include "command/command.h"
 #include "platform/dialog_headless.h"
 #include "platform/registry.h"
+#include "platform/registry_web.h"
 #include "platform/text.h"
 #include "settings/settings_store.h"
 #include "sim/json_io.h"
@@ -66,6 +67,7 @@ extern "C" {
 
 // A fresh host with the plug-in loaded; the transcript gets the dialog's and the store's notes.
 EMSCRIPTEN_KEEPALIVE int kf_init() {
+  platform::KeepRegistryInPageStorage();
   sim::Reset();
   platform::ClearDialogActions();
   platform::SetDialogObserver([](const std::string& line) { sim::AddTranscript(sim::TranscriptKind::Host, line); });

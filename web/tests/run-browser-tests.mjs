@@ -141,12 +141,13 @@ async function doDialogAction(page, action) {
   }
 }
 
+// The settings as the page keeps them: the registry store's text in local storage.
 function storedSettings(page) {
   return page.evaluate(() => {
     const out = {};
     for (const line of (localStorage.getItem("kerfline.registry") || "").split("\n")) {
-      const [tag, name, value] = line.split(" ");
-      if (tag === "V") out[decodeURIComponent(name)] = decodeURIComponent(value || "");
+      const at = line.indexOf("=");
+      if (at > 0 && !line.startsWith("#") && !line.startsWith("[")) out[line.slice(0, at)] = line.slice(at + 1);
     }
     return out;
   });
