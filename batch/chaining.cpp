@@ -1,0 +1,194 @@
+#include "batch/chaining.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "batch/piece_geometry.h"
+#include "batch/spatial_index.h"
+
+namespace batch {
+namespace {
+
+struct End {
+  int path;
+  bool atStart;
+};
+
+Vec EndPoint(const Path& path, bool atStart) { return atStart ? path.pieces.front().start : path.pieces.back().end; }
+
+// Moves one end of a path onto the point it is joined at; an arc keeps its own end so that it
+// stays on its circle, and a line end moves to it.
+void Snap(std::vector<Path>& paths, End a, End b) {
+  Piece& pa = a.atStart ? paths[a.path].pieces.front() : paths[a.path].pieces.back();
+  Piece& pb = b.atStart ? paths[b.path].pieces.front() : paths[b.path].pieces.back();
+  Vec& va = a.atStart ? pa.start : pa.end;
+  Vec& vb = b.atStart ? pb.start : pb.end;
+  Vec to = (va + vb) * 0.5;
+  if (pa.kind == PieceKind::Arc) to = va;
+  else if (pb.kind == PieceKind::Arc) to = vb;
+  va = to;
+  vb = to;
+  if (pa.kind == PieceKind::Opaque && !pa.points.empty()) (a.atStart ? pa.points.front() : pa.points.back()) = to;
+  if (pb.kind == PieceKind::Opaque && !pb.points.empty()) (b.atStart ? pb.points.front() : pb.points.back()) = to;
+}
+
+}  // namespace
+
+Chained ChainAndNest(const std::vector<Path>& input) {
+  Chained result;
+  std::vector<Path> paths = input;
+  std::vector<Vec> all;
+  for (const Path& p : paths) {
+    for (const Piece& piece : p.pieces) {
+      all.push_back(piece.start);
+      all.push_back(piece.end);
+      if (piece.kind == PieceKind::Arc) {
+        all.push_back(piece.center - Vec{piece.radius, piece.radius});
+        all.push_back(piece.center + Vec{piece.radius, piece.radius});
+      }
+    }
+  }
+  if (all.empty()) return result;
+  const Box extents = BoxOf(all);
+  result.size = std::max(Distance(extents.min, extents.max), 1e-12);
+  // Pieces of no length are dropped; the shortest one left bounds the tolerance.
+  double shortest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    auto& pieces = paths[i].pieces;
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [&](const Piece& p) { return Length(p) < 1e-9 * result.size; }),
+                 pieces.end());
+    for (Piece& p : pieces) {
+      p.source = static_cast<int>(i);
+      shortest = std::min(shortest, Length(p));
+    }
+  }
+  const double tol = std::min(1e-5 * result.size, 0.25 * shortest);
+  result.tolerance = tol;
+
+  // Each open path's two ends, paired with their nearest partner within the tolerance when
+  // the choice is mutual.
+  std::vector<End> ends;
+  SpatialIndex grid(std::max(tol, 1e-12) * 4);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].pieces.empty() || paths[i].closed) continue;
+    for (bool atStart : {true, false}) {
+      const Vec p = EndPoint(paths[i], atStart);
+      grid.Add({p, p}, static_cast<int>(ends.size()));
+      ends.push_back({static_cast<int>(i), atStart});
+    }
+  }
+  auto nearest = [&](int e) {
+    const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
+    int best = -1;
+    double bestDistance = tol;
+    for (int item : grid.Near(Grown(Box{p, p}, tol))) {
+      const int other = grid.Tag(item);
+      if (other == e) continue;
+      const double d = Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart));
+      if (d <= bestDistance) {
+        bestDistance = d;
+        best = other;
+      }
+    }
+    return best;
+  };
+  std::vector<int> partner(ends.size(), -1);
+  for (size_t e = 0; e < ends.size(); ++e) {
+    const int n = nearest(static_cast<int>(e));
+    if (n >= 0 && nearest(n) == static_cast<int>(e)) partner[e] = n;
+  }
+  for (size_t e = 0; e < ends.size(); ++e) {
+    if (partner[e] > static_cast<int>(e)) Snap(paths, ends[e], ends[partner[e]]);
+  }
+  std::map<std::pair<int, bool>, int> endIndex;
+  for (size_t e = 0; e < ends.size(); ++e) endIndex[{ends[e].path, ends[e].atStart}] = static_cast<int>(e);
+
+  std::vector<bool> used(paths.size(), false);
+  auto walk = [&](int first, bool firstReversed) {
+    OutlineReport outline;
+    int path = first;
+    bool reversed = firstReversed;
+    while (path >= 0 && !used[path]) {
+      used[path] = true;
+      outline.paths.push_back(path);
+      outline.reversed.push_back(reversed);
+      if (reversed) {
+        for (auto it = paths[path].pieces.rbegin(); it != paths[path].pieces.rend(); ++it) outline.pieces.push_back(Reversed(*it));
+      } else {
+        outline.pieces.insert(outline.pieces.end(), paths[path].pieces.begin(), paths[path].pieces.end());
+      }
+      // Leave through the far end; the partner of that end is the next path.
+      const int exitEnd = endIndex[{path, reversed}];
+      const int next = partner[exitEnd];
+      if (next < 0) break;
+      if (ends[next].path == first && ends[next].atStart == !firstReversed) {
+        outline.closed = true;
+        break;
+      }
+      path = ends[next].path;
+      reversed = !ends[next].atStart;
+    }
+    return outline;
+  };
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].pieces.empty() || !paths[i].closed) continue;
+    used[i] = true;
+    OutlineReport outline;
+    outline.paths = {static_cast<int>(i)};
+    outline.reversed = {false};
+    outline.pieces = paths[i].pieces;
+    outline.closed = true;
+    result.outlines.push_back(std::move(outline));
+  }
+  // Open chains first from their loose ends, then what is left are cycles.
+  for (size_t e = 0; e < ends.size(); ++e) {
+    if (partner[e] >= 0 || used[ends[e].path]) continue;
+    // Walking from this loose end: enter at it.
+    result.outlines.push_back(walk(ends[e].path, !ends[e].atStart));
+  }
+  for (size_t e = 0; e < ends.size(); ++e) {
+    if (used[ends[e].path] || !ends[e].atStart) continue;
+    result.outlines.push_back(walk(ends[e].path, false));
+  }
+
+  // Nesting: the depth of an outline is the number of closed outlines around it.
+  std::vector<std::vector<Vec>> polygons(result.outlines.size());
+  std::vector<Box> boxes(result.outlines.size());
+  for (size_t i = 0; i < result.outlines.size(); ++i) {
+    OutlineReport& o = result.outlines[i];
+    o.supported = std::none_of(o.pieces.begin(), o.pieces.end(), [](const Piece& p) { return p.kind == PieceKind::Opaque; });
+    if (!o.closed) continue;
+    for (const Piece& p : o.pieces) {
+      std::vector<Vec> line = Polyline(p, 1e-4 * result.size);
+      polygons[i].insert(polygons[i].end(), line.begin(), line.end() - 1);
+    }
+    boxes[i] = BoxOf(polygons[i]);
+  }
+  for (size_t i = 0; i < result.outlines.size(); ++i) {
+    OutlineReport& o = result.outlines[i];
+    if (!o.closed) continue;
+    const Piece& first = o.pieces.front();
+    const Vec probe = PointAt(first, Length(first) / 2);
+    double parentArea = std::numeric_limits<double>::infinity();
+    for (size_t j = 0; j < result.outlines.size(); ++j) {
+      if (j == i || !result.outlines[j].closed) continue;
+      const Box& b = boxes[j];
+      if (probe.x < b.min.x || probe.x > b.max.x || probe.y < b.min.y || probe.y > b.max.y) continue;
+      if (!Inside(polygons[j], probe)) continue;
+      ++o.depth;
+      // The enclosing outline with the smallest area is the parent.
+      const double area = (b.max.x - b.min.x) * (b.max.y - b.min.y);
+      if (area < parentArea) {
+        o.parent = static_cast<int>(j);
+        parentArea = area;
+      }
+    }
+    o.hole = o.depth % 2 == 1;
+  }
+  return result;
+}
+
+}  // namespace batch

@@ -1,0 +1,44 @@
+// Lines and arcs of the batch records: lengths, points and tangents along them, trimming,
+// polylines for the clearance check, distances.
+#pragma once
+
+#include <vector>
+
+#include "batch/records.h"
+
+namespace batch {
+
+inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+inline Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
+inline double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+inline double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double Norm(Vec a);
+double Distance(Vec a, Vec b);
+Vec Unit(Vec a);
+Vec Rotate(Vec a, double radians);
+
+// Signed sweep of an arc in radians: positive counter-clockwise, in (0, 2π] by magnitude.
+double Sweep(const Piece& arc);
+double Length(const Piece& piece);
+Vec PointAt(const Piece& piece, double s);  // s: distance from the start along the piece
+Vec StartTangent(const Piece& piece);       // unit, in the running direction
+Vec EndTangent(const Piece& piece);
+Piece Reversed(const Piece& piece);
+// The part of the piece between distances s0 < s1 from its start (a line may be lengthened
+// with s0 < 0 or s1 > length).
+Piece Trimmed(const Piece& piece, double s0, double s1);
+// Distance from the start of the nearest point of the piece to q.
+double Locate(const Piece& piece, Vec q);
+// The piece as a polyline whose chords leave the curve by at most `sag` (lines: two points).
+std::vector<Vec> Polyline(const Piece& piece, double sag);
+double PointSegmentDistance(Vec q, Vec a, Vec b);
+double SegmentDistance(Vec a, Vec b, Vec c, Vec d);  // 0 when they cross
+double PointPieceDistance(Vec q, const Piece& piece);
+double PolylineDistance(const std::vector<Vec>& a, const std::vector<Vec>& b);
+// Twice the signed area of a closed chain (positive counter-clockwise), arcs included.
+double SignedArea2(const std::vector<Piece>& chain);
+// Even-odd point-in-polygon test.
+bool Inside(const std::vector<Vec>& polygon, Vec q);
+
+}  // namespace batch

@@ -1,0 +1,99 @@
+#include "batch/relief_sizes.h"
+
+#include <cmath>
+#include <vector>
+
+#include "batch/piece_geometry.h"
+
+namespace batch {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+// The free region after a corner relief in the frame of relief_sizes.h, as a polygon, and
+// whether it holds the tool disk (up to a small tolerance).
+bool CornerReliefHoldsDisk(double alpha, double r, double B, double s, double* reach) {
+  const Vec d2{std::cos(alpha), std::sin(alpha)};
+  const Vec m{std::sin(alpha), -std::cos(alpha)};
+  const Vec K{(B + s * std::cos(alpha)) / std::sin(alpha), s};
+  if (std::fabs(s) > B) return false;
+  const Vec X{K.x + std::sqrt(B * B - s * s), 0.0};
+  const Vec T = K - m * B;
+  // The two sides 6r long, closed through a point far out in the free region, so that the
+  // closing does not cut into the tool disk even when the corner is nearly straight.
+  const double L = 6 * r;
+  const Vec far = Unit(Vec{1.0, 0.0} + d2) * (1000 * r);
+  std::vector<Vec> polygon{{L, 0.0}, far, d2 * L, T};
+  // The arc from T to X through its lowest point.
+  const double a0 = std::atan2(T.y - K.y, T.x - K.x);
+  double a1 = std::atan2(X.y - K.y, X.x - K.x);
+  // Counter-clockwise from T (leftmost side of the circle) down through −π/2 to X.
+  while (a1 <= a0) a1 += 2 * kPi;
+  const int n = 90;
+  *reach = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double a = a0 + (a1 - a0) * i / n;
+    const Vec p = K + Vec{std::cos(a), std::sin(a)} * B;
+    polygon.push_back(p);
+    *reach = std::max(*reach, Norm(p));
+  }
+  *reach = std::max(*reach, Norm(T));
+  const Vec c = m * r;
+  const double tolerance = 1e-9 * r;
+  for (int i = 0; i < 72; ++i) {
+    const double a = 2 * kPi * i / 72;
+    const Vec p = c + Vec{std::cos(a), std::sin(a)} * (r - tolerance);
+    if (!Inside(polygon, p)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+ReliefSizes SizesFor(Pattern pattern, double alphaDegrees, double toolDiameter) {
+  ReliefSizes sizes;
+  const double r = toolDiameter / 2;
+  const double alpha = alphaDegrees * kPi / 180;
+  switch (pattern) {
+    case Pattern::Arc:
+      sizes = {true, r * (1 + std::cos(alpha)), r, 2 * r * std::sin(alpha), ""};
+      return sizes;
+    case Pattern::Square:
+      if (alphaDegrees < 90 - 1e-9) {
+        sizes.why = "a square notch cannot reach into a corner narrower than 90°";
+        return sizes;
+      }
+      sizes = {true, r * (1 + std::cos(alpha)), 2 * r * std::sin(alpha), 2 * r * std::sin(alpha), ""};
+      return sizes;
+    case Pattern::Corner:
+      break;
+  }
+  const double target = 2 * r * std::sin(alpha);
+  // From 1.25 r up; then, where none fits (wide angles), down to the tool's own circle, which
+  // touches the neighbour exactly at the corner.
+  std::vector<double> betas;
+  for (int i = 0; i <= 15; ++i) betas.push_back(1.25 + 0.05 * i);
+  for (int i = 1; i <= 5; ++i) betas.push_back(1.25 - 0.05 * i);
+  for (const double beta : betas) {
+    const double B = beta * r;
+    // X(s) − target over the circle's height s above the side, scanned for roots from below.
+    auto f = [&](double s) { return (B + s * std::cos(alpha)) / std::sin(alpha) + std::sqrt(B * B - s * s) - target; };
+    const int steps = 400;
+    for (int i = 0; i < steps; ++i) {
+      double lo = -B + 2 * B * i / steps, hi = -B + 2 * B * (i + 1) / steps;
+      if ((f(lo) > 0) == (f(hi) > 0)) continue;
+      for (int k = 0; k < 80; ++k) {
+        const double mid = (lo + hi) / 2;
+        if ((f(mid) > 0) == (f(lo) > 0)) lo = mid; else hi = mid;
+      }
+      const double s = (lo + hi) / 2;
+      double reach = 0;
+      if (CornerReliefHoldsDisk(alpha, r, B, s, &reach) && reach <= 3 * r) {
+        sizes = {true, B - s, B, target, ""};
+        return sizes;
+      }
+    }
+  }
+  sizes.why = "no round corner relief within 1.5 D of the corner gives the tool reach at this angle";
+  return sizes;
+}
+
+}  // namespace batch

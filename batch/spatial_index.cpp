@@ -1,0 +1,75 @@
+#include "batch/spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace batch {
+
+Box BoxOf(const std::vector<Vec>& points) {
+  Box box{{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
+          {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}};
+  for (const Vec& p : points) {
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+  }
+  return box;
+}
+
+Box Grown(Box box, double margin) {
+  return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
+}
+
+int SpatialIndex::Add(std::vector<Vec> polyline, int tag) {
+  const int id = static_cast<int>(items_.size());
+  // A long piece is entered cell by cell along its chords, not over its whole box.
+  for (size_t i = 1; i < polyline.size(); ++i) {
+    const Vec a = polyline[i - 1], b = polyline[i];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / cell_)));
+    int64_t lastX = std::numeric_limits<int64_t>::min(), lastY = lastX;
+    for (int s = 0; s <= steps; ++s) {
+      const double t = static_cast<double>(s) / steps;
+      const int64_t cx = static_cast<int64_t>(std::floor((a.x + (b.x - a.x) * t) / cell_));
+      const int64_t cy = static_cast<int64_t>(std::floor((a.y + (b.y - a.y) * t) / cell_));
+      if (cx == lastX && cy == lastY) continue;
+      lastX = cx;
+      lastY = cy;
+      // The neighbours too: a chord passes corners of cells its sample points miss.
+      for (int64_t dx = -1; dx <= 1; ++dx) {
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+          std::vector<int>& list = cells_[Key(cx + dx, cy + dy)];
+          if (list.empty() || list.back() != id) list.push_back(id);
+        }
+      }
+    }
+  }
+  items_.push_back({std::move(polyline), tag});
+  seen_.push_back(0);
+  return id;
+}
+
+void SpatialIndex::Replace(int item, std::vector<Vec> polyline) { items_[item].polyline = std::move(polyline); }
+
+std::vector<int> SpatialIndex::Near(Box box) const {
+  std::vector<int> found;
+  ++stamp_;
+  const int64_t x0 = static_cast<int64_t>(std::floor(box.min.x / cell_));
+  const int64_t x1 = static_cast<int64_t>(std::floor(box.max.x / cell_));
+  const int64_t y0 = static_cast<int64_t>(std::floor(box.min.y / cell_));
+  const int64_t y1 = static_cast<int64_t>(std::floor(box.max.y / cell_));
+  for (int64_t x = x0; x <= x1; ++x) {
+    for (int64_t y = y0; y <= y1; ++y) {
+      const auto it = cells_.find(Key(x, y));
+      if (it == cells_.end()) continue;
+      for (int id : it->second) {
+        if (seen_[id] == stamp_) continue;
+        seen_[id] = stamp_;
+        found.push_back(id);
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace batch

@@ -1,0 +1,258 @@
+"""DXF entities as the engine's paths, and relieved outlines written back into those entities.
+
+Every curve entity of the chosen layout becomes one path of lines and arcs in world coordinates
+(arcs and polylines with a downward extrusion included); what the engine changes is written
+back into the same entities, so that everything else in the file stays as it was.
+"""
+import math
+
+from ezdxf.math import Vec3
+
+CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
+# Attributes that new pieces take over from the side they replace.
+_INHERITED = ("layer", "color", "linetype", "lineweight", "ltscale", "true_color", "transparency", "invisible")
+
+
+def _vec(engine, p):
+    return engine.Vec(float(p[0]), float(p[1]))
+
+
+def _line(engine, a, b):
+    piece = engine.Piece()
+    piece.kind = engine.PieceKind.Line
+    piece.start, piece.end = _vec(engine, a), _vec(engine, b)
+    return piece
+
+
+def _arc(engine, center, radius, a, b, ccw):
+    piece = engine.Piece()
+    piece.kind = engine.PieceKind.Arc
+    piece.center, piece.radius = _vec(engine, center), float(radius)
+    piece.start, piece.end, piece.ccw = _vec(engine, a), _vec(engine, b), bool(ccw)
+    return piece
+
+
+def _opaque(engine, points):
+    piece = engine.Piece()
+    piece.kind = engine.PieceKind.Opaque
+    piece.points = [_vec(engine, p) for p in points]
+    piece.start, piece.end = piece.points[0], piece.points[-1]
+    return piece
+
+
+def _bulge_piece(engine, a, b, bulge):
+    """The segment a -> b of a polyline in world coordinates; bulge signed in world terms."""
+    if abs(bulge) < 1e-12:
+        return _line(engine, a, b)
+    sweep = 4.0 * math.atan(bulge)
+    chord = math.hypot(b[0] - a[0], b[1] - a[1])
+    radius = chord / (2.0 * abs(math.sin(sweep / 2.0)))
+    mx, my = (a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0
+    ux, uy = (b[0] - a[0]) / chord, (b[1] - a[1]) / chord
+    offset = (chord / 2.0) / math.tan(sweep / 2.0)
+    center = (mx - uy * offset, my + ux * offset)
+    return _arc(engine, center, radius, a, b, bulge > 0)
+
+
+def _flipped(entity):
+    return entity.dxf.hasattr("extrusion") and Vec3(entity.dxf.extrusion).z < 0
+
+
+def _polyline_vertices(entity):
+    """(world x, world y, world bulge) of an LWPOLYLINE or 2-D POLYLINE, and whether closed."""
+    ocs = entity.ocs()
+    sign = -1.0 if _flipped(entity) else 1.0
+    if entity.dxftype() == "LWPOLYLINE":
+        z = entity.dxf.elevation
+        raw = [(x, y, b) for x, y, b in entity.get_points("xyb")]
+        closed = entity.closed
+    else:
+        z = 0.0
+        raw = [(v.dxf.location.x, v.dxf.location.y, v.dxf.bulge) for v in entity.vertices]
+        closed = entity.is_closed
+    points = []
+    for x, y, b in raw:
+        w = ocs.to_wcs(Vec3(x, y, z))
+        points.append((w.x, w.y, sign * b))
+    return points, closed
+
+
+def entity_path(engine, entity, sagitta):
+    """The path of one curve entity, or None for one the engine has no use for."""
+    kind = entity.dxftype()
+    path = engine.Path()
+    if kind == "LINE":
+        a, b = entity.dxf.start, entity.dxf.end
+        path.pieces = [_line(engine, a, b)]
+    elif kind == "ARC":
+        center = entity.ocs().to_wcs(entity.dxf.center)
+        path.pieces = [_arc(engine, center, entity.dxf.radius, entity.start_point, entity.end_point, not _flipped(entity))]
+    elif kind == "CIRCLE":
+        center = entity.ocs().to_wcs(entity.dxf.center)
+        r = entity.dxf.radius
+        east, west = (center.x + r, center.y), (center.x - r, center.y)
+        path.pieces = [_arc(engine, center, r, east, west, True), _arc(engine, center, r, west, east, True)]
+        path.closed = True
+    elif kind in ("LWPOLYLINE", "POLYLINE"):
+        if kind == "POLYLINE" and not entity.is_2d_polyline:
+            return None
+        points, closed = _polyline_vertices(entity)
+        if len(points) < 2:
+            return None
+        count = len(points) if closed else len(points) - 1
+        pieces = []
+        for i in range(count):
+            a, b = points[i], points[(i + 1) % len(points)]
+            if math.hypot(b[0] - a[0], b[1] - a[1]) == 0.0:
+                continue
+            pieces.append(_bulge_piece(engine, a, b, a[2]))
+        path.pieces = pieces
+        path.closed = closed
+    elif kind in ("SPLINE", "ELLIPSE"):
+        points = [(p.x, p.y) for p in entity.flattening(sagitta)]
+        if len(points) < 2:
+            return None
+        closed = math.hypot(points[0][0] - points[-1][0], points[0][1] - points[-1][1]) <= sagitta * 1e-3
+        if closed:
+            points[-1] = points[0]
+        path.pieces = [_opaque(engine, points)]
+        path.closed = closed
+    else:
+        return None
+    return path if path.pieces else None
+
+
+def _copy_attributes(entity):
+    return {name: entity.dxf.get(name) for name in _INHERITED if entity.dxf.hasattr(name)}
+
+
+def _bulge(piece, flipped):
+    sweep = _sweep(piece)
+    bulge = math.tan(sweep / 4.0)
+    return -bulge if flipped else bulge
+
+
+def _sweep(piece):
+    a0 = math.atan2(piece.start.y - piece.center.y, piece.start.x - piece.center.x)
+    a1 = math.atan2(piece.end.y - piece.center.y, piece.end.x - piece.center.x)
+    sweep = a1 - a0
+    if piece.ccw:
+        while sweep <= 1e-12:
+            sweep += 2 * math.pi
+    else:
+        while sweep >= -1e-12:
+            sweep -= 2 * math.pi
+    return sweep
+
+
+def _set_arc(entity, piece):
+    """An ARC entity made to run along the piece, in the entity's own OCS."""
+    ocs = entity.ocs()
+    center = ocs.from_wcs(Vec3(piece.center.x, piece.center.y, 0.0))
+    start = ocs.from_wcs(Vec3(piece.start.x, piece.start.y, 0.0))
+    end = ocs.from_wcs(Vec3(piece.end.x, piece.end.y, 0.0))
+    # An ARC runs counter-clockwise in its OCS; a flipped OCS turns the world's sense around.
+    ccw_in_ocs = piece.ccw != _flipped(entity)
+    if not ccw_in_ocs:
+        start, end = end, start
+    entity.dxf.center = Vec3(center.x, center.y, center.z)
+    entity.dxf.radius = piece.radius
+    entity.dxf.start_angle = math.degrees(math.atan2(start.y - center.y, start.x - center.x))
+    entity.dxf.end_angle = math.degrees(math.atan2(end.y - center.y, end.x - center.x))
+
+
+def _set_line(entity, piece, reversed_):
+    a, b = (piece.end, piece.start) if reversed_ else (piece.start, piece.end)
+    z0, z1 = entity.dxf.start.z, entity.dxf.end.z
+    entity.dxf.start = Vec3(a.x, a.y, z0)
+    entity.dxf.end = Vec3(b.x, b.y, z1)
+
+
+def _new_piece_entity(layout, piece, attributes, engine):
+    if piece.kind == engine.PieceKind.Line:
+        return layout.add_line((piece.start.x, piece.start.y), (piece.end.x, piece.end.y), dxfattribs=attributes)
+    a, b = (piece.start, piece.end) if piece.ccw else (piece.end, piece.start)
+    c = piece.center
+    return layout.add_arc((c.x, c.y), piece.radius, math.degrees(math.atan2(a.y - c.y, a.x - c.x)),
+                          math.degrees(math.atan2(b.y - c.y, b.x - c.x)), dxfattribs=attributes)
+
+
+def _own_run(pieces, source):
+    """The outline's pieces of one source in outline order, started after a piece of another."""
+    n = len(pieces)
+    start = 0
+    for i in range(n):
+        if pieces[i].source == source and pieces[i - 1].source != source:
+            start = i
+            break
+    return [pieces[(start + k) % n] for k in range(n) if pieces[(start + k) % n].source == source]
+
+
+def _same(a, b, tolerance):
+    def close(p, q):
+        return abs(p.x - q.x) <= tolerance and abs(p.y - q.y) <= tolerance
+    if a.kind != b.kind or a.relief or b.relief:
+        return False
+    if not (close(a.start, b.start) and close(a.end, b.end)) and not (close(a.start, b.end) and close(a.end, b.start)):
+        return False
+    return a.kind != engine_kind_arc(a) or (close(a.center, b.center) and abs(a.radius - b.radius) <= tolerance)
+
+
+def engine_kind_arc(piece):
+    return type(piece.kind).Arc
+
+
+def write_outline(engine, layout, outline, entities, paths, tolerance):
+    """Writes a relieved outline back into its entities (and new ones beside them); an entity
+    whose pieces came back as they were is left alone."""
+    for position, source in enumerate(outline.paths):
+        entity = entities[source]
+        reversed_ = outline.reversed[position]
+        own = _own_run(list(outline.pieces), source)
+        original = list(paths[source].pieces)
+        if len(own) == len(original) and all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
+            continue
+        kind = entity.dxftype()
+        if kind in ("LWPOLYLINE", "POLYLINE"):
+            flipped = _flipped(entity)
+            ocs = entity.ocs()
+            if reversed_:
+                own = [_reverse(engine, p) for p in reversed(own)]
+            vertices = []
+            for piece in own:
+                p = ocs.from_wcs(Vec3(piece.start.x, piece.start.y, 0.0))
+                vertices.append((p.x, p.y, _bulge(piece, flipped) if piece.kind == engine.PieceKind.Arc else 0.0))
+            closed = entity.closed if kind == "LWPOLYLINE" else entity.is_closed
+            if not closed and own:
+                last = ocs.from_wcs(Vec3(own[-1].end.x, own[-1].end.y, 0.0))
+                vertices.append((last.x, last.y, 0.0))
+            if kind == "LWPOLYLINE":
+                entity.set_points(vertices, format="xyb")
+            else:
+                entity.delete_vertices(0, len(entity.vertices))
+                entity.append_formatted_vertices(vertices, format="xyb")
+            continue
+        if not own:
+            layout.delete_entity(entity)
+            continue
+        # The entity keeps the first piece of its own kind; the others are new entities.
+        wanted = engine.PieceKind.Line if kind == "LINE" else engine.PieceKind.Arc
+        keep = next((p for p in own if p.kind == wanted), None)
+        attributes = _copy_attributes(entity)
+        for piece in own:
+            if piece is keep:
+                if kind == "LINE":
+                    _set_line(entity, piece, reversed_)
+                else:
+                    _set_arc(entity, piece)
+            else:
+                _new_piece_entity(layout, piece, attributes, engine)
+        if keep is None:
+            layout.delete_entity(entity)
+
+
+def _reverse(engine, piece):
+    r = engine.Piece()
+    r.kind, r.center, r.radius, r.source, r.relief = piece.kind, piece.center, piece.radius, piece.source, piece.relief
+    r.start, r.end, r.ccw = piece.end, piece.start, not piece.ccw
+    return r

@@ -1,0 +1,184 @@
+"""The DXF layer: a document's curves through the engine and back, and the report of what was done."""
+import dataclasses
+import math
+from typing import List, Optional
+
+from kerfline import engine_loader, geometry_io
+
+PATTERNS = ("arc", "corner", "square")
+DEFAULT_MIN_ANGLE = 0.0
+DEFAULT_MAX_ANGLE = 120.0
+
+
+@dataclasses.dataclass
+class CornerResult:
+    outline: int
+    point: List[float]
+    angle: float
+    status: str  # "relieved" or "skipped"
+    reason: Optional[str]
+    A: float
+    B: float
+    C: float
+    reason_code: Optional[str] = None
+
+    def as_json(self):
+        d = dataclasses.asdict(self)
+        return d
+
+
+@dataclasses.dataclass
+class FileReport:
+    input: Optional[str] = None
+    output: Optional[str] = None
+    units: Optional[str] = None
+    error: Optional[str] = None
+    outlines: int = 0
+    holes: int = 0
+    open_chains: int = 0
+    corners: List[CornerResult] = dataclasses.field(default_factory=list)
+    layout: Optional[str] = None
+    layouts_with_geometry: List[str] = dataclasses.field(default_factory=list)
+    not_relieved: List[str] = dataclasses.field(default_factory=list)  # outlines or blocks left alone, and why
+    tool_diameter: Optional[float] = None  # in drawing units
+    pictures: dict = dataclasses.field(default_factory=dict, repr=False)  # for the SVG: outlines as relieved
+
+    @property
+    def relieved(self):
+        return sum(1 for c in self.corners if c.status == "relieved")
+
+    @property
+    def skipped(self):
+        return sum(1 for c in self.corners if c.status == "skipped")
+
+    def as_json(self):
+        d = {k: v for k, v in dataclasses.asdict(self).items() if k not in ("pictures", "corners")}
+        d["corners"] = [c.as_json() for c in self.corners]
+        return d
+
+
+def has_geometry(layout):
+    return any(e.dxftype() in geometry_io.CURVES for e in layout)
+
+
+def layouts_with_geometry(doc):
+    names = []
+    for name in doc.layouts.names_in_taborder():
+        if has_geometry(doc.layouts.get(name)):
+            names.append(name)
+    return names
+
+
+def choose_layout(doc, name=None):
+    """The layout to work on: the one named, else model space when it holds curves, else the first
+    paper-space layout that does."""
+    if name is not None:
+        if name not in doc.layouts:
+            raise KeyError(f"no layout named {name!r} (layouts: {', '.join(doc.layouts.names_in_taborder())})")
+        return doc.layouts.get(name)
+    msp = doc.modelspace()
+    if has_geometry(msp):
+        return msp
+    for layout_name in layouts_with_geometry(doc):
+        return doc.layouts.get(layout_name)
+    return msp
+
+
+def _blocks_with_curves(doc, layout, layers):
+    notes = []
+    seen = set()
+    for insert in layout.query("INSERT"):
+        name = insert.dxf.name
+        if name in seen or layers and insert.dxf.layer not in layers:
+            continue
+        seen.add(name)
+        block = doc.blocks.get(name)
+        if block is not None and any(e.dxftype() in geometry_io.CURVES for e in block):
+            notes.append(f"block {name!r}: outlines inside blocks are not relieved")
+    return notes
+
+
+def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, max_angle=DEFAULT_MAX_ANGLE,
+            layers=None, layout=None, end_radius=0.0, along="longer"):
+    """Relieves every inside corner of the closed outlines in one layout of an ezdxf document, in
+    place. tool_diameter is in drawing units. Returns a FileReport (input and output unset)."""
+    engine = engine_loader.load()
+    if pattern not in PATTERNS:
+        raise ValueError(f"pattern must be one of {', '.join(PATTERNS)}, not {pattern!r}")
+    if not tool_diameter > 0:
+        raise ValueError("the tool diameter must be greater than 0")
+    target = layout if hasattr(layout, "query") else choose_layout(doc, layout)
+    layers = set(layers or [])
+    report = FileReport(layout=target.name, layouts_with_geometry=layouts_with_geometry(doc),
+                        tool_diameter=float(tool_diameter))
+
+    candidates = [e for e in target if e.dxftype() in geometry_io.CURVES and (not layers or e.dxf.layer in layers)]
+    sagitta = float(tool_diameter) * 1e-3
+    entities, paths = [], []
+    for entity in candidates:
+        path = geometry_io.entity_path(engine, entity, sagitta)
+        if path is not None:
+            entities.append(entity)
+            paths.append(path)
+
+    options = engine.Options()
+    options.tool_diameter = float(tool_diameter)
+    options.pattern = {"arc": engine.Pattern.Arc, "corner": engine.Pattern.Corner, "square": engine.Pattern.Square}[pattern]
+    options.min_angle = float(min_angle)
+    options.max_angle = float(max_angle)
+    options.end_radius = float(end_radius)
+    options.along = engine.Along.Longer if along == "longer" else engine.Along.Shorter
+    result = engine.relieve(paths, options)
+
+    report.outlines = result.parts + result.holes
+    report.holes = result.holes
+    report.open_chains = result.open_chains
+    for corner in result.corners:
+        report.corners.append(CornerResult(
+            outline=corner.outline, point=[corner.point.x, corner.point.y], angle=round(corner.angle, 6),
+            status="relieved" if corner.relieved else "skipped",
+            reason=None if corner.relieved else corner.reason,
+            reason_code=None if corner.relieved else corner.reason_code,
+            A=corner.A, B=corner.B, C=corner.C))
+    outlines = list(result.outlines)
+    for index, outline in enumerate(outlines):
+        if not outline.supported:
+            kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
+            report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
+        if outline.changed:
+            geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
+    report.not_relieved.extend(_blocks_with_curves(doc, target, layers))
+    report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
+                       "holes": [o.hole for o in outlines]}
+    return report
+
+
+def _piece_tuple(engine, piece):
+    if piece.kind == engine.PieceKind.Arc:
+        return ("arc", (piece.start.x, piece.start.y), (piece.end.x, piece.end.y), (piece.center.x, piece.center.y),
+                piece.radius, piece.ccw, piece.relief)
+    if piece.kind == engine.PieceKind.Opaque:
+        return ("poly", [(p.x, p.y) for p in piece.points], piece.relief)
+    return ("line", (piece.start.x, piece.start.y), (piece.end.x, piece.end.y), piece.relief)
+
+
+def summary_line(report):
+    """One line per file for standard output."""
+    if report.error:
+        return f"{report.input}: error: {report.error}"
+    total = len(report.corners)
+    text = f"{report.input}: {total} inside corner{'s' if total != 1 else ''}, {report.relieved} relieved"
+    if report.skipped:
+        counts = {}
+        for c in report.corners:
+            if c.status == "skipped":
+                counts[c.reason_code] = counts.get(c.reason_code, 0) + 1
+        detail = ", ".join(f"{n} {code}" for code, n in counts.items())
+        text += f", {report.skipped} skipped ({detail})"
+    if report.output:
+        text += f" -> {report.output}"
+    return text
+
+
+def angle_text(value):
+    return f"{value:g}" if math.isfinite(value) else str(value)

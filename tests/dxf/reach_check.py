@@ -1,0 +1,37 @@
+"""Tool reach and removal checked with shapely, independently of the engine: the parts' material
+is rebuilt from the DXF entities (ezdxf's own flattening), the free region eroded by D/2."""
+import ezdxf
+from ezdxf import path as ezpath
+from shapely.geometry import LineString, Point, Polygon, box
+from shapely.ops import polygonize, unary_union
+
+CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
+
+
+def material(filename, layout_name=None, sagitta=1e-4):
+    doc = ezdxf.readfile(filename)
+    layout = doc.layouts.get(layout_name) if layout_name else doc.modelspace()
+    strings = []
+    for e in layout:
+        if e.dxftype() not in CURVES:
+            continue
+        # Ends apart by less than a micrometre are one point, as in any CAM program.
+        pts = [(round(v.x, 6), round(v.y, 6)) for v in ezpath.make_path(e).flattening(sagitta)]
+        if len(pts) >= 2:
+            strings.append(LineString(pts))
+    faces = list(polygonize(unary_union(strings)))
+    region = Polygon()
+    for face in faces:
+        region = region.symmetric_difference(Polygon(face.exterior))
+    return region
+
+
+def reach_distance(material_region, point, diameter, tolerance=1e-3):
+    """How far the corner point lies from where a tool of the diameter can have its center. The
+    tool is taken a little smaller (by the relative tolerance), for the arcs' chords and for
+    reliefs that are exactly the tool's circle, whose centers erode to a single point."""
+    minx, miny, maxx, maxy = material_region.bounds
+    frame = box(minx - 4 * diameter, miny - 4 * diameter, maxx + 4 * diameter, maxy + 4 * diameter)
+    free = frame.difference(material_region)
+    centers = free.buffer(-diameter / 2 * (1 - tolerance), resolution=64)
+    return centers.distance(Point(point))
