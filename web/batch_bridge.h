@@ -1,21 +1,24 @@
-// The page's bridge to the batch engine: chaining outlines read from a DXF file into a drawing,
-// and relieving every inside corner of the open drawing. Kept apart from the C API so that the
-// engine's own calls sit in one small file.
+// The page's bridge to the batch engine (batch/): a DXF file's paths chained into a drawing,
+// and every inside corner of the open drawing relieved. The engine's own calls sit here alone.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace web {
 
-// Whether this build carries the batch engine.
-bool BatchAvailable();
+// Paths read from a DXF file on the page, as JSON:
+//   [{"closed": false, "pieces": [{"kind": "line", "start": [x, y], "end": [x, y]},
+//     {"kind": "arc", "start", "end", "center", "radius", "ccw": true}, ...]}, ...]
+// chained and nested into the outlines form of a drawing. False with the message when the
+// text is no such list or nothing closes into an outline.
+bool ChainedDrawing(const std::string& pathsJson, nlohmann::json* drawing, std::string* error);
 
-// Loose pieces (JSON: {"lines": [[x1, y1, x2, y2], ...], "arcs": [[cx, cy, r, a0, a1], ...]})
-// chained into closed outlines that replace the drawing. Empty on success, else the message.
-std::string LoadPieces(const std::string& piecesJson);
-
-// Every inside corner of the drawing relieved with the pattern for a tool of that diameter;
-// the report as JSON, or {"error": "..."}.
-std::string RelieveAllInsideCorners(double toolDiameter, int pattern);
+// The figures of a drawing dump relieved at every inside corner for a tool of that diameter,
+// with pattern 1 (arc), 2 (corner) or 3 (square): the report for the page, and the relieved
+// drawing in the outlines form. The engine runs its builders on the simulated host, which it
+// resets: the caller sets its host up again afterwards. False with the message on bad input.
+bool RelieveAll(const nlohmann::json& dump, double toolDiameter, int pattern, nlohmann::json* report,
+                nlohmann::json* drawing, std::string* error);
 
 }  // namespace web

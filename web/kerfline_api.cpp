@@ -66,13 +66,17 @@ std::string EventText(const sim::TranscriptEntry& entry) {
 extern "C" {
 
 // A fresh host with the plug-in loaded; the transcript gets the dialog's and the store's notes.
-EMSCRIPTEN_KEEPALIVE int kf_init() {
-  platform::KeepRegistryInPageStorage();
+int SetUpHost() {
   sim::Reset();
   platform::ClearDialogActions();
   platform::SetDialogObserver([](const std::string& line) { sim::AddTranscript(sim::TranscriptKind::Host, line); });
   platform::SetRegistryWarningHandler([](const std::string& line) { sim::AddTranscript(sim::TranscriptKind::Host, line); });
   return sim::LoadPlugin(&Startup);
+}
+
+EMSCRIPTEN_KEEPALIVE int kf_init() {
+  platform::KeepRegistryInPageStorage();
+  return SetUpHost();
 }
 
 // Replaces the drawing with the document's; on failure the drawing stays and the message comes
@@ -126,17 +130,36 @@ EMSCRIPTEN_KEEPALIVE const char* kf_soundness() {
 
 EMSCRIPTEN_KEEPALIVE int kf_transcript_size() { return static_cast<int>(sim::Transcript().size()); }
 
-EMSCRIPTEN_KEEPALIVE int kf_batch_available() { return web::BatchAvailable() ? 1 : 0; }
-
-// A DXF file's pieces (read on the page) chained into the drawing; empty or the message.
-EMSCRIPTEN_KEEPALIVE const char* kf_load_pieces(const char* piecesJson) {
+// A DXF file's paths (read on the page) chained into the drawing; empty or the message.
+EMSCRIPTEN_KEEPALIVE const char* kf_load_paths(const char* pathsJson) {
   if (sim::IsRunning()) return Give("the command is running: end it before opening another drawing");
-  return Give(web::LoadPieces(piecesJson));
+  nlohmann::json drawing;
+  std::string error;
+  if (!web::ChainedDrawing(pathsJson, &drawing, &error)) return Give(error);
+  if (!sim::LoadDrawing(drawing, &error)) return Give("the chained outlines do not make a drawing: " + error);
+  return Give("");
 }
 
+// Every inside corner of the drawing relieved by the batch engine: the report as JSON, or
+// {"error": "..."} with the drawing as it was.
 EMSCRIPTEN_KEEPALIVE const char* kf_relieve_all(double toolDiameter, int pattern) {
-  if (sim::IsRunning()) return Give("{\"error\": \"the command is running: end it first\"}");
-  return Give(web::RelieveAllInsideCorners(toolDiameter, pattern));
+  auto failed = [](const std::string& message) { return Give(nlohmann::json({{"error", message}}).dump()); };
+  if (sim::IsRunning()) return failed("the command is running: end it first");
+  const nlohmann::json before = sim::DumpDrawing(false);
+  const size_t shown = sim::Transcript().size();
+  nlohmann::json report, drawing;
+  std::string error;
+  const bool relieved = web::RelieveAll(before, toolDiameter, pattern, &report, &drawing, &error);
+  // The engine ran its builders on the host and reset it: set it up again with the drawing to
+  // show (the transcript starts afresh, which the page is told).
+  SetUpHost();
+  std::string loadError;
+  if (!relieved || !sim::LoadDrawing(drawing, &loadError)) {
+    sim::LoadDrawing(before, &loadError);
+    return failed(relieved ? "the relieved outlines do not make a drawing: " + loadError : error);
+  }
+  report["transcriptBefore"] = shown;
+  return Give(report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // extern "C"

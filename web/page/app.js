@@ -6,10 +6,8 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $("canvas"), transcriptList = $("transcript"), keyin = $("keyin");
   const PICK_PIXELS = 6; // the pick aperture on screen, whatever the zoom
-  const PATTERNS = [
-    [1, "[패턴A] 원호 오버컷"], [2, "[패턴B] 코너 오버컷"], [3, "[패턴C] 사각 오버컷"],
-    [5, "[패턴A] 원호 언더컷"], [6, "[패턴B] 코너 언더컷"], [7, "[패턴C] 사각 언더컷"],
-  ];
+  // The batch engine's patterns: the overcut builders.
+  const PATTERNS = [[2, "[패턴B] 코너 오버컷"], [1, "[패턴A] 원호 오버컷"], [3, "[패턴C] 사각 오버컷"]];
 
   const layout = await (await fetch("dialog/layout.json")).json();
   const dialog = new PatternDialog($("pattern-dialog"), layout);
@@ -17,9 +15,8 @@
   const api = {
     init: M.cwrap("kf_init", "number", []),
     load: M.cwrap("kf_load_drawing", "string", ["string", "string"]),
-    loadPieces: M.cwrap("kf_load_pieces", "string", ["string"]),
+    loadPaths: M.cwrap("kf_load_paths", "string", ["string"]),
     relieveAll: M.cwrap("kf_relieve_all", "string", ["number", "number"]),
-    batchAvailable: M.cwrap("kf_batch_available", "number", []),
     saveSetting: M.cwrap("kf_save_setting", "number", ["string", "string"]),
     running: M.cwrap("kf_running", "number", []),
     aperture: M.cwrap("kf_set_aperture", null, ["number"]),
@@ -141,26 +138,26 @@
   }
 
   function openDxfText(text, name) {
-    let pieces;
+    let read;
     try {
-      pieces = KerflineDxf.readPieces(text);
+      read = KerflineDxf.readPaths(text);
     } catch (e) {
       notice(`${name} was not opened: ${e.message}`);
       return false;
     }
-    if (!pieces.lines.length && !pieces.arcs.length) {
-      notice(`${name} was not opened: it holds no lines, arcs or polylines`);
+    if (!read.paths.length) {
+      notice(`${name} was not opened: it holds no lines, arcs, circles or polylines`);
       return false;
     }
-    const error = api.loadPieces(JSON.stringify(pieces));
+    const error = api.loadPaths(JSON.stringify(read.paths));
     if (error) {
       notice(`${name} was not opened: ${error}`);
       return false;
     }
-    const skipped = Object.entries(pieces.ignored).map(([t, n]) => `${n} ${t}`).join(", ");
+    const skipped = Object.entries(read.ignored).map(([t, n]) => `${n} ${t}`).join(", ");
     report = null;
     $("report-box").hidden = true;
-    notice(`${name}: ${pieces.lines.length} lines and ${pieces.arcs.length} arcs chained` + (skipped ? `; left out: ${skipped}` : ""), true);
+    notice(`${name}: ${read.paths.length} entities chained` + (skipped ? `; left out: ${skipped}` : ""), true);
     view = null;
     refresh();
     document.body.dataset.drawing = name;
@@ -205,6 +202,7 @@
       return;
     }
     notice("");
+    shown = 0; // the engine's run started the host's transcript afresh
     report = result;
     showReport(result);
     refresh();
@@ -213,8 +211,8 @@
   function showReport(r) {
     const box = $("report"), rows = r.corners || [];
     const relieved = rows.filter((c) => !c.skipped).length;
-    let html = `<p>${relieved} of ${rows.length} inside corners relieved` +
-      (r.pattern ? `, pattern ${r.pattern}` : "") + (r.toolDiameter ? `, tool ⌀ ${r.toolDiameter}` : "") + ".</p>";
+    let html = `<p>${relieved} of ${rows.length} inside corners relieved, pattern ${Number(r.pattern)}, ` +
+      `tool ⌀ ${Number(r.toolDiameter)}; ${Number(r.parts)} parts, ${Number(r.holes)} holes.</p>`;
     html += "<table><tr><th>corner</th><th>result</th></tr>";
     for (const c of rows) {
       const at = c.at ? `(${c.at.map((v) => Number(v).toFixed(3)).join(", ")})` : "";
@@ -245,10 +243,6 @@
   const examples = await (await fetch("examples/index.json")).json();
   for (const name of examples) $("examples").append(new Option(name, name));
   for (const [n, label] of PATTERNS) $("batch-pattern").append(new Option(`${n} ${label}`, String(n)));
-  if (!api.batchAvailable()) {
-    $("relieve-all").disabled = true;
-    $("relieve-all").title = "this build has no batch engine";
-  }
 
   $("examples").addEventListener("change", async (e) => {
     const name = e.target.value;
@@ -339,6 +333,7 @@
       return [r.left + r.width / 2 + (x - view.cx) / view.upp, r.top + r.height / 2 - (y - view.cy) / view.upp];
     },
     idle: () => busy,
+    lastReport: () => report,
     soundness: () => api.soundness(),
     saveSetting: (name, value) => api.saveSetting(name, value) === 1,
     openDrawingText, openDxfText,

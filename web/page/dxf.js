@@ -1,4 +1,4 @@
-// DXF on the page: a file read with the npm DXF reader becomes loose pieces (lines and arcs, each
+// DXF on the page: a file read with the npm DXF reader becomes paths of lines and arcs (each
 // with both end points) for the batch engine to chain; the drawing's outlines are written back
 // with the npm DXF writer as closed polylines whose arcs are bulges.
 "use strict";
@@ -6,11 +6,12 @@
 const KerflineDxf = (() => {
   const TAU = 2 * Math.PI;
 
+  const line = (p, q) => ({ kind: "line", start: [p.x, p.y], end: [q.x, q.y] });
+
   // An arc piece from its center, radius and angles (radians, counter-clockwise from a0 to a1).
   function arcPiece(cx, cy, r, a0, a1) {
     return {
-      start: [cx + r * Math.cos(a0), cy + r * Math.sin(a0)],
-      end: [cx + r * Math.cos(a1), cy + r * Math.sin(a1)],
+      kind: "arc", start: [cx + r * Math.cos(a0), cy + r * Math.sin(a0)], end: [cx + r * Math.cos(a1), cy + r * Math.sin(a1)],
       center: [cx, cy], radius: r, ccw: true,
     };
   }
@@ -25,11 +26,12 @@ const KerflineDxf = (() => {
     // The center lies left of p->q for a counter-clockwise arc under half a turn.
     const ux = -(q.y - p.y) / chord, uy = (q.x - p.x) / chord;
     const side = (Math.abs(sweep) < Math.PI ? 1 : -1) * Math.sign(sweep);
-    return { start: [p.x, p.y], end: [q.x, q.y], center: [mx + side * d * ux, my + side * d * uy], radius: r, ccw: sweep > 0 };
+    return { kind: "arc", start: [p.x, p.y], end: [q.x, q.y], center: [mx + side * d * ux, my + side * d * uy], radius: r, ccw: sweep > 0 };
   }
 
-  // Pieces of a DXF text: {lines, arcs, ignored}; throws with a clear message for no DXF.
-  function readPieces(text) {
+  // The paths of a DXF text, one an entity: {paths: [{closed, pieces}], ignored: {TYPE: count}};
+  // throws with a clear message for a text that is no DXF.
+  function readPaths(text) {
     let dxf;
     try {
       dxf = new DxfParser().parseSync(text);
@@ -37,25 +39,28 @@ const KerflineDxf = (() => {
       throw new Error(`not a DXF file (${e && e.message ? e.message : e})`);
     }
     if (!dxf || !Array.isArray(dxf.entities)) throw new Error("not a DXF file: no ENTITIES section");
-    const lines = [], arcs = [], ignored = {};
+    const paths = [], ignored = {};
     for (const e of dxf.entities) {
       if (e.type === "LINE" && e.vertices && e.vertices.length >= 2) {
-        lines.push({ start: [e.vertices[0].x, e.vertices[0].y], end: [e.vertices[1].x, e.vertices[1].y] });
+        paths.push({ closed: false, pieces: [line(e.vertices[0], e.vertices[1])] });
       } else if (e.type === "ARC") {
-        arcs.push(arcPiece(e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle));
+        paths.push({ closed: false, pieces: [arcPiece(e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle)] });
+      } else if (e.type === "CIRCLE") {
+        const { x, y } = e.center;
+        paths.push({ closed: true, pieces: [arcPiece(x, y, e.radius, 0, Math.PI), arcPiece(x, y, e.radius, Math.PI, TAU)] });
       } else if ((e.type === "LWPOLYLINE" || e.type === "POLYLINE") && e.vertices && e.vertices.length >= 2) {
-        const v = e.vertices;
+        const v = e.vertices, pieces = [];
         const count = e.shape ? v.length : v.length - 1;
         for (let i = 0; i < count; ++i) {
           const p = v[i], q = v[(i + 1) % v.length];
-          if (p.bulge) arcs.push(bulgePiece(p, q, p.bulge));
-          else lines.push({ start: [p.x, p.y], end: [q.x, q.y] });
+          pieces.push(p.bulge ? bulgePiece(p, q, p.bulge) : line(p, q));
         }
+        paths.push({ closed: Boolean(e.shape), pieces });
       } else {
         ignored[e.type] = (ignored[e.type] || 0) + 1;
       }
     }
-    return { lines, arcs, ignored };
+    return { paths, ignored };
   }
 
   function angle(c, p) { return Math.atan2(p[1] - c[1], p[0] - c[0]); }
@@ -91,7 +96,7 @@ const KerflineDxf = (() => {
     return { text: drawing.toDxfString(), outlines };
   }
 
-  return { readPieces, writeOutlines, bulgePiece };
+  return { readPaths, writeOutlines };
 })();
 
 window.KerflineDxf = KerflineDxf;

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import { launch } from "./browser.mjs";
 import { serve } from "../tools/serve.mjs";
@@ -14,6 +15,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, "..", "..", "build", "web"));
 const shots = path.join(site, "screenshots");
 fs.mkdirSync(shots, { recursive: true });
+const require = createRequire(import.meta.url);
+const DxfWriter = require("dxf-writer");
+const DxfParser = require("dxf-parser");
 const dialogCases = JSON.parse(fs.readFileSync(path.join(here, "dialog-cases.json"), "utf8"));
 
 const near = (actual, expected, what, tolerance = 1e-6) =>
@@ -334,6 +338,109 @@ test("bad input is refused with a message and the open drawing stays", async (co
   assert.ok(errors > 0, `the plug-in's error is in the transcript: ${JSON.stringify(await page.evaluate(() => window.kerfline.transcript()))}`);
   near(arcsOf(await dump(page))[0].radius, arcsOf(withArc)[0].radius, "radius unchanged");
   await sound(page);
+  await page.close();
+});
+
+// A 40 x 30 plate with a slot 10 wide and 15 deep from the top, as loose LINEs in no order and
+// some reversed, and a 10 x 6 pocket as a closed LWPOLYLINE: the slot's two bottom corners and
+// the pocket's four are inside corners (90 degrees of free space), the plate's own six are not.
+function plateDxf() {
+  const d = new DxfWriter();
+  const plate = [[0, 0], [40, 0], [40, 30], [25, 30], [25, 15], [15, 15], [15, 30], [0, 30]];
+  const order = [3, 0, 6, 1, 5, 2, 7, 4];
+  for (const i of order) {
+    const p = plate[i], q = plate[(i + 1) % plate.length];
+    if (i % 2) d.drawLine(q[0], q[1], p[0], p[1]); else d.drawLine(p[0], p[1], q[0], q[1]);
+  }
+  d.drawPolyline([[5, 5], [15, 5], [15, 11], [5, 11]], true);
+  return d.toDxfString();
+}
+const SLOT_AND_POCKET_CORNERS = [[25, 15], [15, 15], [5, 5], [15, 5], [15, 11], [5, 11]];
+
+// The vertices and bulges of the closed polylines of a DXF text.
+function savedOutlines(text) {
+  const dxf = new DxfParser().parseSync(text);
+  return dxf.entities.filter((e) => e.type === "LWPOLYLINE").map((e) => ({ closed: e.shape, vertices: e.vertices }));
+}
+
+async function openFileOnPage(page, name, text) {
+  await page.setInputFiles("#file-input", { name, mimeType: "application/dxf", buffer: Buffer.from(text) });
+}
+
+test("a DXF part: opened, every inside corner relieved, saved as DXF", async (context, base) => {
+  const page = await openPage(context, base);
+  await openFileOnPage(page, "plate.dxf", plateDxf());
+  await page.waitForSelector('body[data-drawing="plate.dxf"]');
+  await sound(page);
+  const opened = figures(await dump(page));
+  assert.equal(opened.length, 2, "the plate and the pocket");
+  assert.ok(opened.every((s) => s.closed), "both closed");
+  await shot(page, "12-dxf-opened");
+
+  await page.fill("#tool-diameter", "2");
+  await page.selectOption("#batch-pattern", "2");
+  await page.click("#relieve-all");
+  await page.waitForSelector("#report-box:not([hidden])");
+  await sound(page);
+  const report = await page.evaluate(() => window.kerfline.lastReport());
+  const at = report.corners.map((c) => c.at);
+  assert.equal(report.corners.length, SLOT_AND_POCKET_CORNERS.length, `inside corners: ${JSON.stringify(at)}`);
+  for (const corner of SLOT_AND_POCKET_CORNERS) {
+    assert.ok(at.some((p) => Math.hypot(p[0] - corner[0], p[1] - corner[1]) < 1e-6), `corner ${corner} in the report`);
+  }
+  const relieved = report.corners.filter((c) => !c.skipped);
+  assert.ok(relieved.length > 0, "some corners relieved");
+  assert.equal(await page.locator("#canvas .skipped-mark").count(), report.corners.length - relieved.length, "skipped corners circled");
+  await shot(page, "13-dxf-relieved");
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-dxf")]);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-dxf-")), "saved.dxf");
+  await download.saveAs(file);
+  const outlines = savedOutlines(fs.readFileSync(file, "utf8"));
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  assert.equal(outlines.length, 2, "two outlines saved");
+  assert.ok(outlines.every((o) => o.closed), "closed polylines");
+  const vertices = outlines.flatMap((o) => o.vertices);
+  for (const c of report.corners) {
+    const kept = vertices.some((v) => Math.hypot(v.x - c.at[0], v.y - c.at[1]) < 1e-6);
+    assert.equal(kept, c.skipped, `corner ${c.at}: ${c.skipped ? "kept" : "cut away"} in the saved file`);
+  }
+  // Each relieved corner brings an arc the tool can cut: radius at least D / 2.
+  const arcs = outlines.flatMap((o) => o.vertices.map((v, i) => [v, o.vertices[(i + 1) % o.vertices.length]]))
+    .filter(([v]) => v.bulge);
+  assert.ok(arcs.length >= relieved.length, "an arc for each relief");
+  for (const [v, w] of arcs) {
+    const sweep = 4 * Math.atan(Math.abs(v.bulge));
+    const radius = Math.hypot(w.x - v.x, w.y - v.y) / (2 * Math.sin(sweep / 2));
+    assert.ok(radius >= 1 - 1e-9, `arc radius ${radius} at (${v.x}, ${v.y}) is at least D / 2`);
+  }
+  await page.close();
+});
+
+test("DXF files with nothing to relieve are refused and the open drawing stays", async (context, base) => {
+  const page = await openPage(context, base);
+  await openExample(page, "l-shape.json");
+  const before = await dump(page);
+  const open = new DxfWriter();
+  open.drawLine(0, 0, 10, 0);
+  open.drawLine(10, 0, 10, 5);
+  await openFileOnPage(page, "open.dxf", open.toDxfString());
+  await page.waitForFunction(() => document.getElementById("notice").textContent.includes("open.dxf"));
+  assert.match(await page.textContent("#notice"), /nothing to relieve/);
+  assert.deepEqual(await dump(page), before, "the drawing stays");
+  // A plain rectangle opens, but has no inside corner to relieve.
+  const plain = new DxfWriter();
+  plain.drawPolyline([[0, 0], [8, 0], [8, 4], [0, 4]], true);
+  await openFileOnPage(page, "plain.dxf", plain.toDxfString());
+  await page.waitForSelector('body[data-drawing="plain.dxf"]');
+  const rectangle = await dump(page);
+  await page.click("#relieve-all");
+  await page.waitForFunction(() => /inside corners/.test(document.getElementById("notice").textContent));
+  assert.deepEqual(await dump(page), rectangle, "the rectangle stays");
+  await page.fill("#tool-diameter", "three");
+  await page.click("#relieve-all");
+  await page.waitForFunction(() => /no positive number/.test(document.getElementById("notice").textContent));
+  assert.deepEqual(await dump(page), rectangle, "still the rectangle");
   await page.close();
 });
 
