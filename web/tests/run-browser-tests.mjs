@@ -29,9 +29,16 @@ const nearPoint = (p, q, what, tolerance = 1e-6) => {
 
 // --- the page ------------------------------------------------------------------------------
 
+// Requests that left the page's own server: the page must fetch nothing from elsewhere.
+const foreign = [];
+
 async function openPage(context, base, settings = {}) {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log(`  page error: ${e.message}`));
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!url.startsWith(base) && !url.startsWith("blob:") && !url.startsWith("data:")) foreign.push(url);
+  });
   await page.goto(base);
   await page.evaluate(() => localStorage.clear());
   await page.reload();
@@ -202,6 +209,12 @@ test("the arc overcut by a click, then B typed", async (context, base) => {
   nearPoint(arcs[0].center, [2, 1.5], "arc center");
   nearPoint(arcs[0].end, [4, 0], "arc end");
   await shot(page, "04-b-retyped");
+  // Saved as JSON: the drawing as the page's API dumps it.
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-json")]);
+  const saved = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-json-")), "saved.json");
+  await download.saveAs(saved);
+  assert.deepEqual(JSON.parse(fs.readFileSync(saved, "utf8")), await dump(page), "the saved JSON is the drawing");
+  fs.rmSync(path.dirname(saved), { recursive: true, force: true });
   await page.close();
 });
 
@@ -463,5 +476,9 @@ for (const c of cases) {
 }
 await browser.close();
 server.close();
+if (foreign.length) {
+  failed += 1;
+  console.log(`FAIL  the page fetched from elsewhere than its own server: ${[...new Set(foreign)].join(", ")}`);
+}
 console.log(`${cases.length - failed} of ${cases.length} browser tests passed; screenshots in ${shots}`);
 process.exit(failed ? 1 : 0);
