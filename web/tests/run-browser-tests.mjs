@@ -354,6 +354,23 @@ test("bad input is refused with a message and the open drawing stays", async (co
   await page.close();
 });
 
+test("a message box of the host is a modal box on the page", async (context, base) => {
+  // Pattern 4 is a separator row of the dialog's list: no builder, so the pick gets the box.
+  const page = await openPage(context, base, { ...EXAMPLE, mMainItemNo: "4" });
+  await page.click("#start");
+  await idle(page);
+  await clickAt(page, 1, 0);
+  await idle(page);
+  await page.waitForSelector("#message-box[open]");
+  assert.equal(await page.textContent("#message-box .text"), "잘못된 지시입니다.");
+  await shot(page, "14-message-box");
+  await page.click("#message-box button");
+  await page.waitForFunction(() => !document.getElementById("message-box").open);
+  assert.equal(await page.locator("#transcript li.box").count(), 1, "the box in the transcript");
+  await sound(page);
+  await page.close();
+});
+
 // A 40 x 30 plate with a slot 10 wide and 15 deep from the top, as loose LINEs in no order and
 // some reversed, and a 10 x 6 pocket as a closed LWPOLYLINE: the slot's two bottom corners and
 // the pocket's four are inside corners (90 degrees of free space), the plate's own six are not.
