@@ -332,6 +332,7 @@
       const r = canvas.getBoundingClientRect();
       return [r.left + r.width / 2 + (x - view.cx) / view.upp, r.top + r.height / 2 - (y - view.cy) / view.upp];
     },
+    toDrawing: (clientX, clientY) => toDrawing(clientX, clientY),
     idle: () => busy,
     lastReport: () => report,
     soundness: () => api.soundness(),

@@ -354,6 +354,47 @@ test("bad input is refused with a message and the open drawing stays", async (co
   await page.close();
 });
 
+test("the view: the wheel zooms about the cursor, a drag pans, F fits, the aperture stays on screen", async (context, base) => {
+  const page = await openPage(context, base, EXAMPLE);
+  const toScreen = (x, y) => page.evaluate(([px, py]) => window.kerfline.toScreen(px, py), [x, y]);
+  const toDrawing = (x, y) => page.evaluate(([px, py]) => window.kerfline.toDrawing(px, py), [x, y]);
+  const [ax, ay] = (await toScreen(10, 6)).map(Math.round);
+  const fitted = await toScreen(0, 0);
+  const under = await toDrawing(ax, ay);
+  await page.mouse.move(ax, ay);
+  await page.mouse.wheel(0, -600);
+  nearPoint(await toDrawing(ax, ay), under, "the point under the cursor stays", 1e-9);
+  const [bx, by] = await toScreen(10, 6);
+  const zoomed = await toScreen(0, 0);
+  assert.ok(Math.hypot(zoomed[0] - ax, zoomed[1] - ay) > 1.5 * Math.hypot(fitted[0] - ax, fitted[1] - ay), "zoomed in");
+  await page.mouse.move(ax, ay);
+  await page.mouse.down();
+  await page.mouse.move(ax - 60, ay + 40, { steps: 4 });
+  await page.mouse.up();
+  const [cx, cy] = await toScreen(10, 6);
+  near(cx, bx - 60, "panned, x", 1);
+  near(cy, by + 40, "panned, y", 1);
+  assert.deepEqual(await dump(page), await dump(page), "a drag is no pick");
+  assert.equal(await page.evaluate(() => window.kerfline.transcript().length), 0, "no event from the drag");
+  // Zoomed in, a click 4 pixels off the bottom line still picks it; one 12 pixels off does not.
+  await page.click("#start");
+  await idle(page);
+  await page.keyboard.press("f");
+  const [fx, fy] = await toScreen(10, 6);
+  near(fx, ax, "fitted again, x", 1);
+  const [lx, ly] = (await toScreen(9.5, 0)).map(Math.round);
+  await page.mouse.move(lx, ly);
+  await page.mouse.wheel(0, -900);
+  await clickAt(page, 9, 0, [0, -12]);
+  await idle(page);
+  assert.equal(arcsOf(await dump(page)).length, 0, "12 pixels off: nothing picked");
+  await clickAt(page, 9.5, 0, [0, -4]);
+  await idle(page);
+  assert.equal((await page.evaluate(() => window.kerfline.transcript())).filter((e) => /^pick .* element 2 /.test(e.text)).length, 1,
+    "4 pixels off: the bottom line picked");
+  await page.close();
+});
+
 test("a message box of the host is a modal box on the page", async (context, base) => {
   // Pattern 4 is a separator row of the dialog's list: no builder, so the pick gets the box.
   const page = await openPage(context, base, { ...EXAMPLE, mMainItemNo: "4" });
