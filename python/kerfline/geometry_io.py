@@ -229,7 +229,10 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
             if kind == "LWPOLYLINE":
                 entity.set_points(vertices, format="xyb")
             else:
-                entity.delete_vertices(0, len(entity.vertices))
+                database = entity.doc.entitydb
+                for vertex in entity.vertices:
+                    database.delete_entity(vertex)
+                entity.vertices.clear()
                 entity.append_formatted_vertices(vertices, format="xyb")
             continue
         if not own:

@@ -70,14 +70,6 @@ TEST(BatchEngine, ArcReliefsAtAPocketsFourCornersFollowTheHandWorkedCircle) {
   EXPECT_EQ(arcs, 4);
 }
 
-}  // namespace
-
-namespace {
-
-using batch::Path;
-using batch::Pattern;
-using batch::Piece;
-using batch::Vec;
 
 Path Loose(Vec a, Vec b) {
   Path path;
@@ -88,12 +80,6 @@ Path Loose(Vec a, Vec b) {
   return path;
 }
 
-batch::Options Tool(double d, Pattern pattern) {
-  batch::Options options;
-  options.toolDiameter = d;
-  options.pattern = pattern;
-  return options;
-}
 
 const batch::CornerReport* CornerAt(const batch::Report& report, Vec v) {
   for (const auto& c : report.corners) {
@@ -110,7 +96,7 @@ TEST(BatchChaining, LooseLinesInAnyOrderAndDirectionWithTinyGapsMakeOneClosedOut
                           Loose({40, 10 + 1e-7}, {40, 30}), Loose({10, 10}, {25, 10}), Loose({10, 30}, {10, 10}),
                           Loose({40, 10}, {25, 10}), Loose({40, 30.01}, {10, 30}),  // ends at a 0.01 step
                           Loose({40, 30}, {40, 30.01})};
-  const batch::Report report = batch::Relieve(paths, Tool(2, Pattern::Arc));
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
   EXPECT_EQ(report.openChains, 0);
   EXPECT_EQ(report.parts, 1);
   EXPECT_EQ(report.holes, 1);
@@ -127,24 +113,14 @@ TEST(BatchEngine, SkipsCornersOutsideTheWindowOnShortSidesAndNextToAThinWeb) {
   // D = 2: two 5 x 20 pockets 0.8 apart, whose reliefs (1 deep, on the 20 long sides) would
   // cut through the web into the other pocket; a 1.5 square pocket, too small for a relief
   // 2 long on either side; a regular hexagon pocket (120°) left out by a window up to 110°.
-  auto polygon = [](std::vector<Vec> points) {
-    Path path;
-    path.closed = true;
-    for (size_t i = 0; i < points.size(); ++i) {
-      Piece p;
-      p.start = points[i];
-      p.end = points[(i + 1) % points.size()];
-      path.pieces.push_back(p);
-    }
-    return path;
-  };
+
   std::vector<Vec> hexagon;
   for (int i = 0; i < 6; ++i) hexagon.push_back({80 + 5 * std::cos(i * 3.14159265358979 / 3), 20 + 5 * std::sin(i * 3.14159265358979 / 3)});
-  const std::vector<Path> paths{polygon({{0, 0}, {100, 0}, {100, 40}, {0, 40}}),
-                                polygon({{10, 10}, {15, 10}, {15, 30}, {10, 30}}),
-                                polygon({{15.8, 10}, {20.8, 10}, {20.8, 30}, {15.8, 30}}),
-                                polygon({{40, 10}, {41.5, 10}, {41.5, 11.5}, {40, 11.5}}), polygon(hexagon)};
-  batch::Options options = Tool(2, Pattern::Arc);
+  const std::vector<Path> paths{Polygon({{0, 0}, {100, 0}, {100, 40}, {0, 40}}),
+                                Polygon({{10, 10}, {15, 10}, {15, 30}, {10, 30}}),
+                                Polygon({{15.8, 10}, {20.8, 10}, {20.8, 30}, {15.8, 30}}),
+                                Polygon({{40, 10}, {41.5, 10}, {41.5, 11.5}, {40, 11.5}}), Polygon(hexagon)};
+  batch::Options options = WithTool(2, Pattern::Arc);
   options.maxAngle = 110;
   const batch::Report report = batch::Relieve(paths, options);
   ASSERT_EQ(report.corners.size(), 4u + 4u + 4u + 6u);

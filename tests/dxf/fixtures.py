@@ -193,7 +193,32 @@ def raw_r12_text():
     return "\r\n".join(lines) + "\r\n"
 
 
+def polyline_2d_and_closing_arc(path):
+    """An R12 file: a plate with a pocket as a 2-D POLYLINE, and a pocket as an LWPOLYLINE-like
+    2-D POLYLINE whose closing segment is an arc (bulge on the last vertex)."""
+    doc = ezdxf.new("R12")
+    msp = doc.modelspace()
+    msp.add_polyline2d(rect(0, 0, 160, 80), close=True)
+    msp.add_polyline2d(rect(20, 20, 40, 30), close=True, dxfattribs={"layer": "POCKETS"})
+    pocket = msp.add_polyline2d([(90, 20), (140, 20), (140, 50), (90, 50)], format="xy", close=True)
+    pocket.vertices[-1].dxf.bulge = 0.4  # the closing segment (90, 50) -> (90, 20) bulges outwards
+    doc.saveas(path)
+    return {"corners": 8}
+
+
+def lwpolyline_closing_arc(path):
+    """A pocket LWPOLYLINE whose closing segment is an arc."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(-20, -20, 100, 80), close=True)
+    msp.add_lwpolyline([(0, 0, 0), (50, 0, 0), (50, 30, 0), (0, 30, 0.4)], format="xyb", close=True)
+    doc.saveas(path)
+    return {"corners": 4}
+
+
 ALL = {
+    "polyline_2d_and_closing_arc": polyline_2d_and_closing_arc,
+    "lwpolyline_closing_arc": lwpolyline_closing_arc,
     "plate_with_pockets": plate_with_pockets,
     "slot_and_tab": slot_and_tab,
     "finger_panel": finger_panel,

@@ -169,3 +169,33 @@ def test_the_users_settings_are_left_alone(scratch, monkeypatch):
     assert os.environ["KERFLINE_SETTINGS_FILE"] == own
     with open(own) as f:
         assert f.read() == "[SOFTWARE\\Feldmark\\ORV\\Kerfline]\nmMainItemNo=7\n"
+
+
+def test_layers_choose_the_outlines_and_along_chooses_the_side(scratch):
+    part = write(scratch, "part.dxf")
+    report = os.path.join(scratch, "r.json")
+    # The polyline pocket is on POCKETS, the plate on OUTLINE: without the plate the pockets are
+    # parts of their own, whose corners are not inside corners; with it they are holes.
+    assert cli.main([part, "--tool-diameter", "6", "--layer", "POCKETS", "--report", report]) == 0
+    with open(report) as f:
+        assert json.load(f)["files"][0]["corners"] == []
+    assert cli.main([part, "--tool-diameter", "6", "--layer", "POCKETS", "--layer", "OUTLINE", "--report", report]) == 0
+    with open(report) as f:
+        assert len(json.load(f)["files"][0]["corners"]) == 8
+
+    # A 50 x 30 pocket with arc reliefs of radius 3: centered 3 along the 30 long sides when
+    # asked for the shorter side, along the 50 long ones otherwise.
+    for along, centers in (("shorter", {(20, 23), (70, 23), (70, 47), (20, 47)}),
+                           ("longer", {(23, 20), (67, 20), (67, 50), (23, 50)})):
+        doc = fixtures.new_doc()
+        doc.modelspace().add_lwpolyline(fixtures.rect(0, 0, 100, 80), close=True)
+        doc.modelspace().add_lwpolyline(fixtures.rect(20, 20, 50, 30), close=True)
+        relieve(doc, tool_diameter=6, pattern="arc", along=along)
+        pocket = list(doc.modelspace().query("LWPOLYLINE"))[1]
+        found = set()
+        points = list(pocket.get_points("xyb"))
+        for i, (x, y, b) in enumerate(points):
+            if abs(b) > 1e-9:
+                nx, ny, _ = points[(i + 1) % len(points)]
+                found.add((round((x + nx) / 2, 6), round((y + ny) / 2, 6)))
+        assert found == centers, along

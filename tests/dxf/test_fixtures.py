@@ -57,7 +57,17 @@ def bbox_distance(entity, point):
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 @pytest.mark.parametrize("name", sorted(fixtures.ALL) + ["example"])
 def test_every_inside_corner_is_relieved_with_tool_reach_or_skipped_with_a_reason(scratch, name, pattern):
-    source, output, expected, status, report = run(scratch, name, pattern)
+    check_file(scratch, name, pattern)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_an_end_radius_keeps_the_tool_reach(scratch, pattern):
+    report = check_file(scratch, "finger_panel", pattern, "--end-radius", "1")
+    assert all(c["C"] == 1 for c in report["corners"])
+
+
+def check_file(scratch, name, pattern, *extra):
+    source, output, expected, status, report = run(scratch, name, pattern, *extra)
     assert status == 0
     assert report["error"] is None
     if "corners" in expected:
@@ -103,6 +113,7 @@ def test_every_inside_corner_is_relieved_with_tool_reach_or_skipped_with_a_reaso
         assert any(bbox_distance(entity, c["point"]) < 2 * D for c in relieved), (handle, kind)
         if kind not in ("LINE", "ARC"):
             assert handle in new, f"the {kind} {handle} is gone"
+    return report
 
 
 def test_new_pieces_take_the_layer_colour_and_line_type_of_the_side_they_replace(scratch):
