@@ -271,12 +271,17 @@
       keyin.value = "";
       event("kf_key", ["string"], [text]);
     } else if (e.key === "Escape") {
-      event("kf_end");
+      endButton(e);
     }
   });
+  // Esc as the end button: the dialog it may open must not take the same key press as its Cancel.
+  function endButton(keyEvent) {
+    keyEvent.preventDefault();
+    setTimeout(() => event("kf_end"), 0);
+  }
   document.addEventListener("keydown", (e) => {
     if (e.target === keyin || document.querySelector("dialog[open]")) return;
-    if (e.key === "Escape") event("kf_end");
+    if (e.key === "Escape") endButton(e);
     else if (e.key === "f" || e.key === "F") fit();
   });
 

@@ -270,6 +270,22 @@ test("the pattern dialog: corner overcut chosen and built, then deleted", async 
   await page.close();
 });
 
+test("Esc is the end button on the page and Cancel in the dialog", async (context, base) => {
+  const page = await openPage(context, base, EXAMPLE);
+  await page.click("#start");
+  await idle(page);
+  await page.focus("#keyin");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#pattern-dialog[open]");
+  await page.keyboard.press("Escape");
+  await dialogClosed(page);
+  await idle(page);
+  const texts = await page.evaluate(() => window.kerfline.transcript().map((e) => e.text));
+  assert.ok(texts.includes("dialog: closed Cancel"), "closed as Cancel");
+  await sound(page);
+  await page.close();
+});
+
 for (const c of dialogCases.cases) {
   test(`dialog case: ${c.name}`, async (context, base) => {
     const page = await openPage(context, base, c.stored);
