@@ -21,6 +21,11 @@ std::deque<DialogAction>& Queue() {
   return queue;
 }
 
+std::function<bool(DialogAction*)>& Waiter() {
+  static std::function<bool(DialogAction*)> waiter;
+  return waiter;
+}
+
 std::function<void(const std::string&)>& Observer() {
   static std::function<void(const std::string&)> observer;
   return observer;
@@ -345,6 +350,8 @@ int32_t HeadlessBackend::RunModal(ModalDialog& dialog, int32_t templateId) {
 
   bool ranDry = false;
   while (!window.Ended()) {
+    DialogAction waited;
+    if (Queue().empty() && Waiter() && Waiter()(&waited)) Queue().push_back(waited);
     if (Queue().empty()) {
       ranDry = true;
       DialogDriver::Dispatch(dialog, ControlNotice{kDialogCancel, ControlEvent::Clicked, -1});
@@ -382,6 +389,7 @@ bool TakeDialogAction(DialogAction* action) {
   return true;
 }
 
+void SetDialogActionWaiter(std::function<bool(DialogAction*)> waiter) { Waiter() = std::move(waiter); }
 void SetDialogObserver(std::function<void(const std::string& line)> observer) { Observer() = std::move(observer); }
 void NoteDialogLine(const std::string& line) { Note(line); }
 

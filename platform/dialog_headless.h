@@ -51,6 +51,11 @@ size_t PendingDialogActionCount();
 // queue against a real dialog (dialog_win32.h).
 bool TakeDialogAction(DialogAction* action);
 
+// Asked for the next action when the queue runs dry while a dialog is up, with the dialog as it
+// stands: a backend with a person in front of it (the web page) waits there for what they do.
+// False, or no waiter (the default), closes the dialog as Cancel as described above.
+void SetDialogActionWaiter(std::function<bool(DialogAction* action)> waiter);
+
 // Receives every line the headless dialogs show, UTF-8, each starting with "dialog: ":
 //   after initialisation and after each action, the named controls of the template in order,
 //     "dialog: A=1.0 B=3.0 C=0.1 auto-save=0 row=0 bitmap=12011"

@@ -436,7 +436,9 @@ std::string DrawingSvg(const SvgOptions& options) {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + F(width) + "\" height=\"" + F(height) +
          "\" viewBox=\"0 0 " + F(width) + " " + F(height) +
-         "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+         // How a screen point maps back to the drawing, for a page that takes clicks on it.
+         "\" data-drawing-frame=\"" + std::to_string(f.scale) + " " + std::to_string(kMargin - f.minX * f.scale) + " " +
+         std::to_string(f.top + f.maxY * f.scale) + "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
   svg += "<rect class=\"background\" x=\"0\" y=\"0\" width=\"" + F(width) + "\" height=\"" + F(height) +
          "\" fill=\"#ffffff\"/>\n";
   if (!options.title.empty()) {
