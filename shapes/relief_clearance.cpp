@@ -64,3 +64,34 @@ bool ReshapedReliefKeepsClear(SegmentRef outline, const std::vector<FigureRecord
   }
   return ReliefKeepsClear(reshaped, rest);
 }
+
+bool ReshapedArcKeepsClear(const ShapeMemory& memory, const FigureRecord& newArc) {
+  const SegmentRef outline{memory.shapeRef.instanceId, OrvElmGetSegment(memory.shapeRef.elementId)};
+  std::vector<FigureRecord> records;
+  const int count = ReadSegmentListing(outline, &records);
+  const FigureArc& old = memory.shapeRecord.arc;
+  int index = -1;
+  for (int i = 0; i < count && index < 0; ++i) {
+    const FigureRecord& r = records[static_cast<size_t>(i)];
+    if (r.kind == kKindArc && SamePoint(r.arc.center, old.center) && NearlyEqual(r.arc.radius, old.radius)) index = i;
+  }
+  if (index < 0 || count < 3) {
+    OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다."));
+    return false;
+  }
+  // The end corner goes with the arc and comes back at the new junction.
+  int first = index;
+  int length = 1;
+  if (memory.cornerId != -1) {
+    if (records[static_cast<size_t>((index + 1) % count)].kind == kKindRoundCorner) {
+      length = 2;
+    } else if (records[static_cast<size_t>((index + count - 1) % count)].kind == kKindRoundCorner) {
+      first = index - 1;
+      length = 2;
+    }
+  }
+  std::vector<FigureRecord> rest = ListingRun(records, count, first + length, count - length);
+  SetRecordStart(&rest.front(), RecordEnd(newArc));
+  SetRecordEnd(&rest.back(), RecordStart(newArc));
+  return ReliefKeepsClear({newArc}, rest);
+}

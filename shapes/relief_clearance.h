@@ -8,6 +8,7 @@
 
 #include "host/orv_types.h"
 #include "shapes/corner_frame.h"
+#include "shapes/relief_state.h"
 
 extern const OrvChar* const kReliefCrossesOutline;
 
@@ -28,3 +29,7 @@ bool CornerReliefKeepsClear(const CornerFrame& frame, Point2 cut, const std::vec
 bool ReshapedReliefKeepsClear(SegmentRef outline, const std::vector<FigureRecord>& current,
                               const std::vector<FigureRecord>& reshaped,
                               const std::vector<std::pair<FigureRecord, FigureRecord>>& moved);
+
+// The arc of an arc or corner relief (with the end corner beside it, when it has one) about to be
+// rebuilt as newArc: the neighbours' shared ends move to the new arc's ends.
+bool ReshapedArcKeepsClear(const ShapeMemory& memory, const FigureRecord& newArc);

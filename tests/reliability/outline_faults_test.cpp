@@ -117,6 +117,11 @@ const Fault kFaults[] = {
     {"arc undercut at an acute corner", kSliver,
      {"setting mMainItemNo 5", "setting mMainProtrude 1", "setting mMainWidth 3", "setting mMainCornerR 0",
       "start", "pick 1 0", "end"}},
+    // Found by the script fuzzer: the arc overcut at the L's concave corner (4,4), picked on
+    // (4,4) -> (4,8), A then retyped to 1 and C to 0.1.
+    {"arc overcut at a concave corner, retyped", kLShape,
+     {"setting mMainProtrude 0.3", "setting mMainWidth 0.75", "setting mMainCornerR 0", "start", "pick 4 4.6",
+      "pick-annotation 1", "key 0.4b", "key 1", "pick-annotation 3", "key 0.1", "end"}},
     // A square overcut at (10,0), then the angle undercut picked on the right side near (10,0):
     // "요소를 작성할 수 없습니다." after the outline was opened.
     {"angle undercut beside a square overcut", kRectangle,
