@@ -137,6 +137,22 @@ TEST_F(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
   }
 }
 
+// An arc undercut on the floor of a square notch that would reach out of it. The overcut A = 2,
+// B = 6 at (0,0) of the rectangle runs (0,0) -> (0,-2) -> (6,-2) -> (6,0). The arc undercut
+// picked on the floor (0,-2) -> (6,-2) near V = (0,-2), A = 3, B = 2: the circle of radius 2
+// through V touching y = 1 has its center at (sqrt 3, -1) and meets x = 0 at y = -2 and y = 0:
+// the arc would run out past the notch's first leg and back to the vertex (0,0). Refused, with
+// the drawing as the notch left it.
+TEST_F(OutlineFaults, AnArcUndercutBesideASquareNotchIsRefused) {
+  const Replayed r = Replay(kRectangle, {"setting mMainItemNo 3", "setting mMainProtrude 2", "setting mMainWidth 6",
+                                         "start", "pick 0.5 0.1", "end", "setting mMainItemNo 5",
+                                         "setting mMainProtrude 3", "setting mMainWidth 2", "setting mMainCornerR 0",
+                                         "start", "pick 0.5 -2", "end"});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.said, std::vector<std::string>{"릴리프가 윤곽선과 교차합니다."});
+  EXPECT_NEAR(LowestY(), -2.0, 1e-9);
+}
+
 // The in/out probe sits 0.001 beside the line: on a 1 mm part drawn in metres it lands beyond the
 // part and the overcut goes into the material. The overcut on the bottom must go below y = 0.
 TEST_F(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
