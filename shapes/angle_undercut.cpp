@@ -134,15 +134,23 @@ bool TiltedLineKeepsClear(const AngleCorner& c, const AngleCandidate& chosen, bo
       rest.erase(rest.begin());
     }
   }
-  if (rest.empty()) return ReliefKeepsClear({chosen.line}, rest);
+  // The stretched side and a trimmed pivot arc are judged with the line: they change too.
+  const size_t changed = tangent ? 2 : 1;
+  if (rest.size() <= changed) return ReliefKeepsClear({chosen.line}, rest);
+  std::vector<FigureRecord> planned;
   if (c.movingStart) {
-    SetRecordEnd(&rest.back(), chosen.far);
-    if (tangent) SetRecordStart(&rest.front(), chosen.pivot);
+    planned = {WithEnd(rest.back(), chosen.far), chosen.line};
+    if (tangent) planned.push_back(WithStart(rest.front(), chosen.pivot));
+    rest.pop_back();
+    if (tangent) rest.erase(rest.begin());
   } else {
-    SetRecordStart(&rest.front(), chosen.far);
-    if (tangent) SetRecordEnd(&rest.back(), chosen.pivot);
+    if (tangent) planned.push_back(WithEnd(rest.back(), chosen.pivot));
+    planned.push_back(chosen.line);
+    planned.push_back(WithStart(rest.front(), chosen.far));
+    rest.erase(rest.begin());
+    if (tangent) rest.pop_back();
   }
-  return ReliefKeepsClear({chosen.line}, rest);
+  return ReliefKeepsClear(planned, rest);
 }
 
 bool Fail(const OrvChar* message) {
