@@ -16,17 +16,6 @@ using relief::Line;
 
 class ReliefSideTest : public PluginTest {};
 
-FigureRecord Arc(Point2 center, double radius, Point2 from, Point2 to, int32_t direction) {
-  FigureRecord r{};
-  r.kind = kKindArc;
-  r.arc.center = center;
-  r.arc.radius = radius;
-  r.arc.start = from;
-  r.arc.end = to;
-  r.arc.direction = direction;
-  return r;
-}
-
 // Areas by hand: the L (0,0) (10,0) (10,4) (4,4) (4,8) (0,8) is 10 x 4 + 4 x 4 = 56; the half
 // disc of radius 1 over (0,0)-(2,0) is pi/2, and the square 2 x 2 with a half disc of radius 1
 // bitten out of its top side is 4 - pi/2.
@@ -42,10 +31,10 @@ TEST(SignedOutlineArea, CountsLinesAndArcsWithTheirDirection) {
     for (auto it = ell.rbegin(); it != ell.rend(); ++it) reversed.push_back(Line(it->line.end, it->line.start));
     EXPECT_NEAR(SignedOutlineArea(reversed.data(), 6), -56 * s * s, 1e-9 * 56 * s * s);
   }
-  const std::vector<FigureRecord> halfDisc = {Line({0, 0}, {2, 0}), Arc({1, 0}, 1, {2, 0}, {0, 0}, kArcCounterClockwise)};
+  const std::vector<FigureRecord> halfDisc = {Line({0, 0}, {2, 0}), kit::Arc({1, 0}, {2, 0}, {0, 0}, 1, kArcCounterClockwise)};
   EXPECT_NEAR(SignedOutlineArea(halfDisc.data(), 2), pi / 2, 1e-12);
   const std::vector<FigureRecord> bitten = {Line({0, 0}, {2, 0}), Line({2, 0}, {2, 2}),
-                                            Arc({1, 2}, 1, {2, 2}, {0, 2}, kArcClockwise), Line({0, 2}, {0, 0})};
+                                            kit::Arc({1, 2}, {2, 2}, {0, 2}, 1, kArcClockwise), Line({0, 2}, {0, 0})};
   EXPECT_NEAR(SignedOutlineArea(bitten.data(), 4), 4 - pi / 2, 1e-12);
 }
 

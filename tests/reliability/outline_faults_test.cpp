@@ -69,18 +69,24 @@ std::string Said(const Replayed& r) {
   return all;
 }
 
-// The lowest y of the outlines' listing points.
-double LowestY() {
-  double lowest = 1e300;
+// Every listing record of the drawing's figure outlines.
+std::vector<FigureRecord> ListedRecords() {
+  std::vector<FigureRecord> records;
   for (const sim::Segment& s : sim::host().drawing.segments) {
     if (!s.alive || s.type != kSegmentFigure) continue;
     const auto listing = sim::Listing(s);
     if (!listing) continue;
-    for (const sim::ListingEntry& e : *listing) {
-      const FigureRecord& r = e.record;
-      const Point2 a = r.kind == kKindLine ? r.line.start : r.arc.start;
-      lowest = std::min(lowest, a.y);
-    }
+    for (const sim::ListingEntry& e : *listing) records.push_back(e.record);
+  }
+  return records;
+}
+
+// The lowest y of the outlines' listing points.
+double LowestY() {
+  double lowest = 1e300;
+  for (const FigureRecord& r : ListedRecords()) {
+    const Point2 a = r.kind == kKindLine ? r.line.start : r.arc.start;
+    lowest = std::min(lowest, a.y);
   }
   return lowest;
 }
@@ -183,13 +189,8 @@ TEST_F(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
   EXPECT_EQ(r.said, std::vector<std::string>{"코너를 작성할 수 없습니다."});
   // The end corner of C = 0.1 the relief had is back.
   int corners = 0;
-  for (const sim::Segment& s : sim::host().drawing.segments) {
-    if (!s.alive || s.type != kSegmentFigure) continue;
-    const auto listing = sim::Listing(s);
-    if (!listing) continue;
-    for (const sim::ListingEntry& e : *listing) {
-      if (e.record.kind == kKindRoundCorner && std::fabs(e.record.arc.radius - 0.1) < 1e-9) ++corners;
-    }
+  for (const FigureRecord& listed : ListedRecords()) {
+    if (listed.kind == kKindRoundCorner && std::fabs(listed.arc.radius - 0.1) < 1e-9) ++corners;
   }
   EXPECT_EQ(corners, 1);
   OrvString stored;
