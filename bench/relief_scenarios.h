@@ -174,7 +174,7 @@ inline const std::vector<Pattern>& Patterns() {
   static const std::vector<Pattern> patterns = {
       {1, "arc overcut", Shape::Convex},     {2, "corner overcut", Shape::Convex},
       {3, "square overcut", Shape::Convex},  {5, "arc undercut", Shape::Convex},
-      {6, "corner undercut", Shape::Concave}, {7, "square undercut", Shape::Convex},
+      {6, "corner undercut", Shape::Concave}, {7, "square undercut", Shape::Concave},
   };
   return patterns;
 }

@@ -3,7 +3,8 @@
 //   event             condition                  outcome                          next
 //   point             -                          undercut built                   end (0)
 //   point             building failed            segment's attributes removed     end (0)
-//   key-in            0, no number, not finite   error line                       stay (3)
+//   key-in            0, |angle| >= 90, no       error line                       stay (3)
+//                     number, not finite
 //   key-in            a number                   undercutAngle replaced, preview  stay (3)
 //   key-in            a number, preview failed   undercutAngle replaced           end (0)
 //   end button        -                          -                                end (0)
@@ -38,8 +39,9 @@ int32_t ORVAPI AngleExecute(int32_t type, void* event, void* /*reserved*/) {
   }
   if (type == kEventKeyin) {
     const double value = platform::TextToDouble(OrvEvtGetKeyinString(kEventKeyin, event));
-    // "nan" and "inf" convert too; kept as the angle they would spoil every later preview.
-    if (value == 0.0 || !std::isfinite(value)) {
+    // "nan" and "inf" convert too; kept as the angle they would spoil every later preview. A
+    // tilt of 90 degrees or more turns the line back over itself or round to where it was.
+    if (value == 0.0 || !std::isfinite(value) || std::fabs(value) >= 90.0) {
       OrvMsgPutErrorMessage(ORV_T("잘못된 입력입니다."));
       return kStepStay;
     }

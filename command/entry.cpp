@@ -1,10 +1,19 @@
 // What the host calls outside the steps: the module's start-up, and the start and end of a run.
+#include <string>
+
 #include "command/command.h"
 #include "command/plugin_state.h"
 #include "host/orv_lib.h"
+#include "platform/registry.h"
+#include "text/text.h"
 #include "shapes/angle_undercut.h"
 
 extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* /*arg1*/, void* /*arg2*/, void* /*arg3*/, void* arg4) {
+  // A settings store that cannot be read is said once, with where the broken copy is kept. On
+  // the error line: the settings are read in a ready function, whose prompt would replace a
+  // notice on the prompt line at once.
+  platform::SetRegistryWarningHandler(
+      [](const std::string& line) { OrvMsgPutErrorMessage(platform::FromUtf8(line).c_str()); });
   // The fourth argument is the host's; it goes back to the host unchanged.
   const int32_t registered = OrvCtlRegisterOrvLib2(LinePickReady, CommandInit, CommandEnd, arg4);
   return registered > 0 ? 0 : -1;

@@ -271,7 +271,14 @@ int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* /*reserved*/) 
     OrvDlgMessageBox(kInvalidInstruction);
     return kStepEndRun;
   }
-  if (!pattern->changeValue(state.relief, value)) return kStepStay;
+  if (!pattern->changeValue(state.relief, value)) {
+    // A refused C has put its annotation back under a new id: the blink and the next key-in
+    // follow it.
+    if (state.relief.pickedParam == kParamCornerR) {
+      state.pickedDim.elementId = DimensionOf(state.relief.dimensions, kParamCornerR);
+    }
+    return kStepStay;
+  }
 
   const PickedParameter parameter = ParameterOf(state.relief.pickedParam);
   if (parameter.value) {

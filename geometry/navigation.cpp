@@ -25,6 +25,10 @@ Point2 ArcMidPoint(const FigureRecord& arc) {
 bool ChainNeighbour(ElementId element, SegmentId segment, bool forward, bool onlyWhenClosed, ElementId* neighbour) {
   ElementId id = forward ? OrvElmGetNextElementId(element) : OrvElmGetPrevElementId(element);
   if (id == -1) {
+    // A -1 means the chain's end only for the element that is its end: a refused read of a
+    // middle element must not turn into the far end of the chain.
+    const ElementId end = forward ? OrvSgmGetTailElementId(segment) : OrvSgmGetHeadElementId(segment);
+    if (end == -1 || end != element) return false;
     if (onlyWhenClosed && !OrvFigIsClosed(segment)) return false;
     id = forward ? OrvSgmGetHeadElementId(segment) : OrvSgmGetTailElementId(segment);
     if (id == -1) return false;

@@ -151,6 +151,10 @@ CandidateFailure ComputeAngleCandidate(const AngleCorner& c, double tiltDegrees,
     }
   }
 
+  // A moving side along the tilted line meets it at the pivot itself: no line to build.
+  if (SamePoint(out.far, out.pivot)) {
+    return moving.kind == kKindLine ? CandidateFailure::NeighbourMisses : CandidateFailure::BeyondMisses;
+  }
   out.line.kind = kKindLine;
   out.line.line.start = c.movingStart ? out.far : out.pivot;
   out.line.line.end = c.movingStart ? out.pivot : out.far;

@@ -7,9 +7,12 @@
 
 #include "annotate/shape_marking.h"
 #include "geometry/navigation.h"
+#include "geometry/relief_plan.h"
+#include "geometry/segment_listing.h"
 #include "host/orv_lib.h"
 #include "shapes/angle_candidates.h"
 #include "shapes/outline_edit.h"
+#include "shapes/relief_clearance.h"
 
 namespace {
 
@@ -113,6 +116,43 @@ bool EndsOnALine(const AngleCorner& c, bool cornerAtM) {
   return BeyondMoving(c).kind == kKindLine && beyond != c.pick.elementId && beyond != PivotNeighbourId(c);
 }
 
+// The tilted line against the rest of the outline as it will stand: the moving side (past a
+// corner element at M, which goes) ends at the far point, a tangent pivot arc at the pivot.
+bool TiltedLineKeepsClear(const AngleCorner& c, const AngleCandidate& chosen, bool cornerAtM, bool tangent) {
+  std::vector<FigureRecord> records;
+  const int count = ReadSegmentListing(SegmentRef{c.instanceId, c.segment}, &records);
+  const int index = count < 0 ? -1 : ListingIndexOf(records, count, c.lineListed);
+  if (index < 0) {
+    OrvMsgPutErrorMessage(kElementInfo);
+    return false;
+  }
+  std::vector<FigureRecord> rest = RestWithout(records, count, index);
+  if (cornerAtM && rest.size() > 1) {
+    if (c.movingStart) {
+      rest.pop_back();
+    } else {
+      rest.erase(rest.begin());
+    }
+  }
+  // The stretched side and a trimmed pivot arc are judged with the line: they change too.
+  const size_t changed = tangent ? 2 : 1;
+  if (rest.size() <= changed) return ReliefKeepsClear({chosen.line}, rest);
+  std::vector<FigureRecord> planned;
+  if (c.movingStart) {
+    planned = {WithEnd(rest.back(), chosen.far), chosen.line};
+    if (tangent) planned.push_back(WithStart(rest.front(), chosen.pivot));
+    rest.pop_back();
+    if (tangent) rest.erase(rest.begin());
+  } else {
+    if (tangent) planned.push_back(WithEnd(rest.back(), chosen.pivot));
+    planned.push_back(chosen.line);
+    planned.push_back(WithStart(rest.front(), chosen.far));
+    rest.erase(rest.begin());
+    if (tangent) rest.pop_back();
+  }
+  return ReliefKeepsClear(planned, rest);
+}
+
 bool Fail(const OrvChar* message) {
   OrvMsgPutErrorMessage(message);
   return false;
@@ -176,6 +216,22 @@ bool FinishAngleUndercut(const PickRecord& pick, double angle, Point2 directionP
   double setback = 0.0;
   if (chamferAtPivot && !ChamferSetback(ElementRef{instance, PivotNeighbourId(c)}, PivotNeighbour(c), &setback)) {
     setback = 0.0;
+  }
+
+  // The side at M must be the picked line's own neighbour: a neighbour read wrongly (a refused
+  // lookup) would be stretched across the outline.
+  if (!cornerAtM) {
+    const FigureRecord& moving = MovingNeighbour(c);
+    if (!SamePoint(c.movingStart ? RecordEnd(moving) : RecordStart(moving), c.M)) return Fail(kElementInfo);
+  }
+  // Everything that can be judged before the first change is: the candidates, and the tilted
+  // line against the rest of the outline.
+  {
+    AngleCandidate plus;
+    AngleCandidate minus;
+    if (!CandidateOrMessage(c, angle, true, &plus) || !CandidateOrMessage(c, angle, false, &minus)) return false;
+    const bool takePlus = Distance(Middle(minus.line), directionPoint) > Distance(Middle(plus.line), directionPoint);
+    if (!(chamferAtPivot || TiltedLineKeepsClear(c, takePlus ? plus : minus, cornerAtM, tangent))) return false;
   }
 
   // A corner element at M goes for good: the tilted line meets the side beyond it directly.

@@ -9,6 +9,7 @@
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
 #include "shapes/outline_edit.h"
+#include "shapes/relief_clearance.h"
 #include "shapes/relief_bookkeeping.h"
 
 namespace {
@@ -80,6 +81,8 @@ bool CreateArcRelief(ReliefRun& run, bool overcut) {
   shapeArc.arc.radius = B;
   shapeArc.arc.direction = side.direction;
 
+  // At an acute corner the arc can reach over the other side.
+  if (!CornerReliefKeepsClear(frame, X, {shapeArc})) return false;
   if (!ReleaseCornerAtVertex(frame)) return false;
   if (!VertexNeighbourReadable(frame)) {
     OrvMsgPutErrorMessage(ORV_T("형상의 요소정보를 확인할 수 없습니다.(34)"));

@@ -11,6 +11,7 @@
 #include "shapes/corner_frame.h"
 #include "shapes/outline_edit.h"
 #include "shapes/relief_bookkeeping.h"
+#include "shapes/relief_clearance.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ bool ChangeArcValue(ReliefRun& run, double value) {
     OrvMsgPutErrorMessage(kNoIntersection);
     return false;
   }
+
+  FigureRecord reshaped = memory.shapeRecord;
+  reshaped.arc.center = K;
+  reshaped.arc.radius = r;
+  (cornerFirst ? reshaped.arc.end : reshaped.arc.start) = X;
+  if (!ReshapedArcKeepsClear(memory, reshaped)) return false;
 
   const OrvChar* const notDeleted =
       cornerFirst ? ORV_T("요소를 삭제할 수 없습니다.(11)") : ORV_T("요소를 삭제할 수 없습니다.(21)");

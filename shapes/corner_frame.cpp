@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/navigation.h"
+#include "geometry/outline_orientation.h"
 #include "geometry/point_in_outline.h"
 #include "host/orv_lib.h"
 
@@ -97,9 +98,14 @@ ReliefSide SideFor(bool left, double theta) {
 }
 
 ReliefSide ChooseSide(const CornerFrame& f, bool overcut) {
-  const double normal = f.theta + Pi() / 2;
-  const Point2 probe = AtAngle(Midpoint(f.S, f.E), kInOutProbeOffset, normal);
-  const bool outsideLeft = ClassifyPointInOutline(f.records.data(), f.count, probe) == 1;
+  // The outline running counter-clockwise has its outside on the right of every element. Only
+  // an outline without area (none to tell) falls back on the probe beside the line.
+  const double area = SignedOutlineArea(f.records.data(), f.count);
+  bool outsideLeft = area < 0;
+  if (!(std::fabs(area) > 0) || !std::isfinite(area)) {
+    const Point2 probe = AtAngle(Midpoint(f.S, f.E), kInOutProbeOffset, f.theta + Pi() / 2);
+    outsideLeft = ClassifyPointInOutline(f.records.data(), f.count, probe) == 1;
+  }
   return SideFor(overcut ? outsideLeft : !outsideLeft, f.theta);
 }
 

@@ -66,8 +66,8 @@ bool ReadCorner(Point2 pickPoint, ElementId element, SegmentId segment, int32_t 
 void PlaceCorner(CornerFrame* frame);
 
 ReliefSide SideFor(bool left, double theta);
-// An overcut goes where the outline's outside is, an undercut to the other side. The outside is
-// found by the in/out test of a point kInOutProbeOffset to the left of the picked line's middle.
+// An overcut goes where the outline's outside is, an undercut to the other side. The outside
+// follows from the way the outline runs (the sign of its area), at any scale.
 ReliefSide ChooseSide(const CornerFrame& frame, bool overcut);
 
 // A rounded or chamfered corner element at V becomes a plain element, so that the relief can

@@ -11,6 +11,7 @@
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
 #include "shapes/outline_edit.h"
+#include "shapes/relief_clearance.h"
 #include "shapes/relief_bookkeeping.h"
 
 namespace {
@@ -143,6 +144,7 @@ bool CreateCornerRelief(ReliefRun& run, bool overcut) {
   reliefArc.arc.radius = B;
   reliefArc.arc.direction = side.direction;
 
+  if (!CornerReliefKeepsClear(frame, X, {reliefArc}, &T)) return false;
   if (!ReleaseCornersAroundNeighbour(frame)) return false;
   if (!DivideOutlineAt(frame.seg, X, atStart)) return false;
   OpenEnds ends{};

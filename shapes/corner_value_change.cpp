@@ -12,6 +12,7 @@
 #include "shapes/corner_pattern.h"
 #include "shapes/outline_edit.h"
 #include "shapes/relief_bookkeeping.h"
+#include "shapes/relief_clearance.h"
 
 namespace {
 
@@ -84,6 +85,12 @@ bool RebuildArc(ReliefRun& run, double value, bool changedB, const LineType2Reco
     return false;
   }
   const Point2 dimFrom = startCase ? V : circle.X;
+  FigureRecord reshaped = memory.shapeRecord;
+  reshaped.arc.start = startCase ? circle.T : circle.X;
+  reshaped.arc.end = startCase ? circle.X : circle.T;
+  reshaped.arc.center = circle.K;
+  reshaped.arc.radius = radius;
+  if (!ReshapedArcKeepsClear(memory, reshaped)) return false;
 
   if (!DeleteReliefDimensions(run.dimensions)) {
     OrvMsgPutErrorMessage(kArcNotDeleted);

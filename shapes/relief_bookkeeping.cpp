@@ -4,6 +4,8 @@
 #include "annotate/temporary_dimensions.h"
 #include "host/orv_lib.h"
 
+const OrvChar* const kEndCornerNotAdded = ORV_T("코너를 작성할 수 없습니다.");
+
 void ForgetCreatedShape(ShapeMemory& memory) {
   memory.shapeRef.elementId = -1;
   memory.shape2Ref.elementId = -1;
@@ -58,9 +60,20 @@ bool ChangeEndCorner(ReliefRun& run, double radius, const OrvChar* notDeleted) {
     OrvMsgPutErrorMessage(notDeleted);
     return false;
   }
+  const bool hadCorner = memory.cornerId != -1;
   RemoveEndCorner(memory);
-  if (radius > 0) memory.cornerId = AddEndCorner(memory, radius);
+  bool applied = true;
+  if (radius > 0) {
+    memory.cornerId = AddEndCorner(memory, radius);
+    if (memory.cornerId == -1) {
+      // Too large for the junction (or refused): the user hears it, and the relief keeps the
+      // corner it had, so that C and the drawing still agree.
+      OrvMsgPutMessage(kEndCornerNotAdded);
+      applied = false;
+      if (hadCorner && run.parameters.cornerR > 0) memory.cornerId = AddEndCorner(memory, run.parameters.cornerR);
+    }
+  }
   if (!CreateCornerDimension(memory, run.parameters, &dimension)) return false;
   MarkShape(OrvElmGetSegment(memory.shapeRef.elementId), memory);
-  return true;
+  return applied;
 }

@@ -26,5 +26,8 @@ ElementId AddEndCorner(const ShapeMemory& memory, double radius);
 void RemoveEndCorner(ShapeMemory& memory);
 
 // A typed C for the arc and corner reliefs: the C annotation and the end corner replaced, the
-// relief marked again. notDeleted is the message when the host keeps the old C annotation.
+// relief marked again. notDeleted is the message when the host keeps the old C annotation. A
+// corner the host will not add (C too large) is said on the prompt line (kEndCornerNotAdded),
+// the old corner goes back, and the result is false: the C was not applied.
+extern const OrvChar* const kEndCornerNotAdded;
 bool ChangeEndCorner(ReliefRun& run, double radius, const OrvChar* notDeleted);

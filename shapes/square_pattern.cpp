@@ -14,6 +14,7 @@
 #include "host/orv_lib.h"
 #include "shapes/corner_frame.h"
 #include "shapes/outline_edit.h"
+#include "shapes/relief_clearance.h"
 #include "shapes/relief_bookkeeping.h"
 
 namespace {
@@ -96,6 +97,10 @@ bool CreateSquareRelief(ReliefRun& run, bool overcut) {
       return false;
     }
   }
+
+  // The notch against the rest of the outline: at a convex corner an undercut's first leg
+  // would run back along the neighbour, and a deep one cut through the part.
+  if (!CornerReliefKeepsClear(frame, G, {leg1, parallel, leg2})) return false;
 
   if (!ReleaseCornerAtVertex(frame)) return false;
   if (!VertexNeighbourReadable(frame)) {

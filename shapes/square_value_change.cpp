@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "annotate/shape_marking.h"
@@ -16,9 +17,18 @@
 #include "host/orv_lib.h"
 #include "geometry/shape_removal.h"
 #include "shapes/outline_edit.h"
+#include "shapes/relief_clearance.h"
 #include "shapes/square_pattern.h"
 
 namespace {
+
+// The notch's lines as they stand and as reshaped, with the neighbour that moves with them.
+bool ReshapedNotchKeepsClear(const ShapeMemory& memory, const ShapeMemory& changed,
+                             const std::vector<std::pair<FigureRecord, FigureRecord>>& moved) {
+  const SegmentRef outline{memory.shapeRef.instanceId, OrvElmGetSegment(memory.shapeRef.elementId)};
+  return ReshapedReliefKeepsClear(outline, {memory.shapeRecord, memory.shape2Record, memory.shape3Record},
+                                  {changed.shapeRecord, changed.shape2Record, changed.shape3Record}, moved);
+}
 
 double RecordDirection(const FigureRecord& record) { return DirectionAngle(RecordStart(record), RecordEnd(record)); }
 
@@ -88,6 +98,7 @@ bool ChangeDepth(ReliefRun& run, double depth) {
   changed.shape2Record.line.start = newH1;
   changed.shape2Record.line.end = newH2;
   changed.shape3Record.line.start = newH2;
+  if (!ReshapedNotchKeepsClear(memory, changed, {})) return false;
   if (!AmendInTurn({{memory.shapeRef, changed.shapeRecord, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(11)")},
                     {memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(12)")},
                     {memory.shape3Ref, changed.shape3Record, memory.shape3Record, ORV_T("직선요소를 수정할 수 없습니다.(13)")}})) {
@@ -139,6 +150,7 @@ bool ChangeWidth(ReliefRun& run, double width) {
     SetRecordStart(&changed.afterRecord, newF2);
     // afterRecord is the listing, trimmed at a corner element at the rest's far end; only the
     // shared end point moves, so that the corner keeps the geometry it is derived from.
+    if (!ReshapedNotchKeepsClear(memory, changed, {{memory.afterRecord, changed.afterRecord}})) return false;
     PlannedAmend restChange{};
     if (!MovedEnd(memory.afterRef, true, newF2, ORV_T("직선요소를 수정할 수 없습니다.(25)"), &restChange) ||
         !AmendInTurn({{memory.shape2Ref, changed.shape2Record, memory.shape2Record, ORV_T("직선요소를 수정할 수 없습니다.(23)")},
@@ -161,6 +173,7 @@ bool ChangeWidth(ReliefRun& run, double width) {
   changed.shapeRecord.line.start = newF1;
   changed.shapeRecord.line.end = newH1;
   changed.shape2Record.line.start = newH1;
+  if (!ReshapedNotchKeepsClear(memory, changed, {{memory.beforeRecord, changed.beforeRecord}})) return false;
   PlannedAmend restChange{};
   if (!MovedEnd(memory.beforeRef, false, newF1, ORV_T("직선요소를 수정할 수 없습니다.(35)"), &restChange) ||
       !AmendInTurn({{memory.shapeRef, changed.shapeRecord, memory.shapeRecord, ORV_T("직선요소를 수정할 수 없습니다.(33)")},

@@ -205,13 +205,14 @@ const FailureCase kCases[] = {
     // An arc at M: the preview reaches the line beyond it, the finish refuses to remove the arc.
     {"이전 요소는 직선이어야 합니다.", Drawing::ArcAtM, false, F, nullptr, 0, Same},
     {"이전 요소는 직선이어야 합니다.", Drawing::ArcAtM, true, F, nullptr, 0, Same},
-    // Geometry that fails now although the preview worked: silent.
-    {"", S, false, F, "OrvAriItsLinLin", 1, Same},
+    // Geometry that fails now although the preview worked: said, before anything changes.
+    {"직선과 직선의 교점을 찾을 수 없습니다.(12)", S, false, F, "OrvAriItsLinLin", 1, Same},
     // The edits, in their order.
     {"모따기요소를 삭제할 수 없습니다.", Drawing::ChamferAtV, false, F, "OrvElmDeleteElement", 1, Same},
     {"코너요소를 원호로 바꿀수 없습니다.", Drawing::FilletAtV, false, F, "OrvFigChangeCorner", 1, Same},
     {"형상의 요소정보를 확인할 수 없습니다.", Drawing::FilletAtV, false, F, "OrvFigGetFigure", 6, Left::Changed},
-    {"형상의 요소정보를 확인할 수 없습니다.", Drawing::FilletAtV, true, F, "OrvFigGetFigure2", 2, Left::Changed},
+    // The outline's listing, read to judge the tilted line before the first change.
+    {"형상의 요소정보를 확인할 수 없습니다.", Drawing::FilletAtV, true, F, "OrvFigGetFigure2", 2, Same},
     {"직선요소를 삭제할 수 없습니다.", S, false, F, "OrvElmDeleteElement", 1, Same},
     {"직선요소를 수정할 수 없습니다.", S, false, F, "OrvFigAmendFigure", 1, Left::Changed},
     {"직선요소를 수정할 수 없습니다.", S, true, F, "OrvFigGetFigure", 6, Left::Changed},

@@ -88,6 +88,9 @@ TEST_F(AngleStepTest, TypedAnglesRedrawThePreviewOrAreRefused) {
       {u"0", true, 15},   {u"abc", true, 15},  {u"", true, 15},     {u"0.0", true, 15},
       {u"nan", true, 15}, {u"inf", true, 15},  {u"20", false, 20},  {u"2.5x", false, 2.5},
       {u"-5", false, -5},  // the two tilts change sides
+      // 90 degrees or more turns the line back over itself (180, 360: onto itself).
+      {u"90", true, 15},  {u"-90", true, 15},  {u"179", true, 15},  {u"180", true, 15},
+      {u"360", true, 15}, {u"1e3", true, 15},
   };
   for (const KeyinCase& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(reinterpret_cast<const OrvChar*>(c.text)));

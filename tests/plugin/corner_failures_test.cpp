@@ -272,7 +272,8 @@ const FailureCase kCases[] = {
     // A change of C: only the end corner and its annotation.
     {"치수작성에러03", SquareStart, ChangeC, "OrvCmtCreateLeader", 1, nullptr, ClosedBare},
     {"코너치수 참조불가", SquareEnd, ChangeC, "OrvFigGetFigure", 1, "OrvFigAddCorner", ClosedBare, 0.0},
-    {"", EllStart, ChangeC, "OrvFigAddCorner", 1, nullptr, Built, 0.0},
+    // A corner the host will not add: said on the prompt line, the relief as it was, C not taken.
+    {"", EllStart, ChangeC, "OrvFigAddCorner", 1, nullptr, AsBefore, 0.0, -1, "코너를 작성할 수 없습니다."},
 };
 
 // The drawing and the relief up to the step that is to fail. Returns the outline.

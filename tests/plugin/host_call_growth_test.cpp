@@ -74,21 +74,13 @@ class HostCallGrowthTest : public PluginTest {
 };
 
 TEST_F(HostCallGrowthTest, EveryOperationMakesTheSameCallsOnALongOutline) {
-  std::string pending;
   for (const Operation& op : Operations()) {
     SCOPED_TRACE(op.name);
-    if (std::string(op.name) == "create square undercut") {
-      // crossing outline: plug-in fix pending. The undercut at the outline's convex corner runs
-      // its first leg back along the neighbour line.
-      pending = op.name;
-      continue;
-    }
     const std::vector<std::string> small = CallsOn(op, 16);
     const std::vector<std::string> large = CallsOn(op, kLongOutline);
     EXPECT_FALSE(small.empty());
     EXPECT_EQ(small, large);
   }
-  if (!pending.empty()) GTEST_SKIP() << "crossing outline: plug-in fix pending: " << pending;
 }
 
 }  // namespace

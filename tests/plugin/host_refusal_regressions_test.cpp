@@ -126,8 +126,8 @@ TEST_F(HostRefusalTest, ADimensionTheHostKeepsForANewReliefGoesAtTheEndOfTheRun)
   EXPECT_EQ(relief::LiveAnnotationCount(), 0);
 }
 
-// The angle undercut removes a corner element at the moving end first; a candidate the host
-// then fails to compute is told, since the outline now stays open.
+// The angle undercut removes a corner element at the moving end, but only once both candidates
+// are computed: a candidate the host fails to compute is told, and the outline stays whole.
 TEST_F(HostRefusalTest, AnAngleFinishThatFailsAfterTheCornerWentSaysSo) {
   relief::UseSettings(9, 1.0, 3.0, 0.1);
   angle::AddSquare();
@@ -138,8 +138,10 @@ TEST_F(HostRefusalTest, AnAngleFinishThatFailsAfterTheCornerWentSaysSo) {
   const size_t from = relief::Errors().size();
   sim::FailCall("OrvAriItsLinLin", 1);  // the + tilt meeting the left side
   sim::BarePoint({5, -1});
-  EXPECT_EQ(ErrorsSince(from), std::vector<std::string>{"직선과 직선의 교점을 찾을 수 없습니다.(12)"});
+  // Past the corner at M the tilted line meets the side beyond it: that side's message.
+  EXPECT_EQ(ErrorsSince(from), std::vector<std::string>{"직선과 직선의 교점을 찾을 수 없습니다.(14)"});
   ExpectSound();
+  relief::ExpectPickedOutlineClosed();
   EXPECT_FALSE(sim::IsRunning());
 }
 

@@ -136,6 +136,8 @@ constexpr double kWidth = 1.5;
 //   circle's center (1.5, 2), its lowest point y = 0.5 stays above the line y = 0;
 // - overcut (2) in the concave corner (4,4) of the line (4,4)-(4,8): the parallel is x = 4.5,
 //   the center (6, 5.5), its leftmost point x = 4.5 stays right of x = 4.
+// The square notch whose first leg would run back along the neighbour line (the undercut (7) at
+// a convex corner, the overcut (3) at a concave one) would give the outline a zero-width spike.
 struct Refusal {
   int pattern;
   bool concave;
@@ -144,6 +146,8 @@ struct Refusal {
 const Refusal kRefusals[] = {
     {2, true, "교점을 산출할 수 없습니다."},
     {6, false, "교점을 산출할 수 없습니다."},
+    {7, false, "릴리프가 윤곽선과 교차합니다."},
+    {3, true, "릴리프가 윤곽선과 교차합니다."},
 };
 
 std::optional<std::string> RefusalAt(int pattern, bool concave) {
@@ -185,12 +189,6 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 class CornerRoundTripTest : public PluginTest, public ::testing::WithParamInterface<Case> {};
 
-// The square notch whose first leg runs back along the neighbour line: the undercut at a convex
-// corner, the overcut at a concave one. The outline gets a zero-width spike there.
-bool SquareNotchRunsBackAlongTheNeighbour(int pattern, bool concave) {
-  return (pattern == 7 && !concave) || (pattern == 3 && concave);
-}
-
 TEST_P(CornerRoundTripTest, DeletingTheReliefGivesBackTheOutline) {
   const Case& k = GetParam();
   relief::UseSettings(k.pattern, kProtrude, kWidth, k.c);
@@ -205,10 +203,6 @@ TEST_P(CornerRoundTripTest, DeletingTheReliefGivesBackTheOutline) {
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{*refusal});
     EXPECT_EQ(DrawingText(), drawing) << "a refused relief changed the drawing";
     return;
-  }
-  if (SquareNotchRunsBackAlongTheNeighbour(k.pattern, k.site.concave)) {
-    GTEST_SKIP() << "crossing outline: plug-in fix pending (the square notch's first leg runs back along the "
-                    "neighbour)";
   }
   ASSERT_TRUE(built) << AllErrors();
   const Outline withRelief = Take(segment);
@@ -498,6 +492,8 @@ RoundedOutcome Expected(const RoundedSite& site, int pattern) {
   const bool corner = pattern == 2 || pattern == 6;
   if (!site.sharpened && corner) return {"라인요소사이에서만 작성할 수 있습니다.", {}};
   if (pattern == 6) return {"교점을 산출할 수 없습니다.", {}};
+  // At the sharpened convex corner the undercut's first leg would run back along the neighbour.
+  if (pattern == 7 && site.sharpened) return {"릴리프가 윤곽선과 교차합니다.", {}};
   if (site.sharpened) {
     return {std::nullopt, RoundedRectangle(pattern == 2 ? std::optional<Point2>(site.beyondNeighbour) : std::nullopt,
                                            site.vertex)};
@@ -529,10 +525,6 @@ TEST_P(RoundedRoundTripTest, FarCornersSurviveTheBuildAndTheDeletion) {
     EXPECT_EQ(relief::Errors(), std::vector<std::string>{*expected.refusal});
     EXPECT_EQ(DrawingText(), drawing);
     return;
-  }
-  if (k.pattern == 7 && k.site.sharpened) {
-    GTEST_SKIP() << "crossing outline: plug-in fix pending (the square undercut at the sharp convex corner runs "
-                    "back along the neighbour)";
   }
   ASSERT_TRUE(built) << AllErrors();
   if (sim::IsRunning()) sim::EndButton();

@@ -58,12 +58,12 @@ const BuildFailure kBuildFailures[] = {
     {"OrvFigDivide", 1, true, "도형을 분할할 수 없습니다.(31)", true, 4, 0, false},
     {"OrvFigDivide", 1, false, "도형을 분할할 수 없습니다.(32)", true, 4, 0, false},
     // Divided at G and open, the piece still there.
-    {"OrvSgmGetHeadElementId", 1, true, "형상의 요소정보를 확인할 수 없습니다.(32)", false, 5, 0, false},
+    {"OrvSgmGetHeadElementId", 3, true, "형상의 요소정보를 확인할 수 없습니다.(32)", false, 5, 0, false},
     {"OrvElmDeleteElement", 1, true, "요소를 삭제할 수 없습니다.(32)", false, 5, 0, false},
     {"OrvElmDeleteElement", 1, false, "요소를 삭제할 수 없습니다.(33)", false, 5, 0, false},
     // The piece deleted, the notch not joined.
     {"OrvSgmGetTailElementId", 4, true, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
-    {"OrvSgmGetHeadElementId", 2, false, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
+    {"OrvSgmGetHeadElementId", 3, false, "형상의 요소정보를 확인할 수 없습니다.(34)", false, 4, 0, false},
     {"OrvSgmCreateSegment", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
     {"OrvFigCreateFigure", 1, true, "요소를 작성할 수 없습니다.(31)", false, 4, 0, false},
     {"OrvFigInsertFigure", 1, true, "요소를 삽입할 수 없습니다.(31)", false, 4, 0, false},

@@ -65,18 +65,21 @@ TEST_F(SquarePatternTest, BuildsTheWorkedNotchesOnTheRectangle) {
       {"a pick half-way takes the end", false, {5, 0.1}, {7, 0}, {7, 2}, {10, 2}, {10, 0}, 10,
        {right, top, left, Line({0, 0}, {7, 0})}},
   };
-  std::string pending;
   for (const Notch& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.overcut) {
-      // crossing outline: plug-in fix pending. At the rectangle's convex corners the undercut's
-      // first leg runs back along the neighbour line, a zero-width spike.
-      pending += std::string(pending.empty() ? "" : "; ") + c.name;
-      continue;
-    }
     sim::Reset();
     ResetPluginState();
     const SegmentId outline = relief::AddRectangle();
+    if (!c.overcut) {
+      // At the rectangle's convex corners the undercut's first leg F1 -> H1 would run back
+      // along the neighbour line, a zero-width spike: refused, the rectangle as it was.
+      const std::vector<FigureRecord> before = relief::ListingOf(outline);
+      EXPECT_FALSE(BuildSquare(c.overcut, 2.0, 3.0, c.pick, outline, relief::ChainOf(outline)[0]));
+      EXPECT_EQ(relief::Errors(), std::vector<std::string>{"릴리프가 윤곽선과 교차합니다."});
+      relief::ExpectOutline(outline, before);
+      EXPECT_EQ(relief::LiveAnnotationCount(), 0);
+      continue;
+    }
     ASSERT_TRUE(BuildSquare(c.overcut, 2.0, 3.0, c.pick, outline, relief::ChainOf(outline)[0]));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
@@ -119,7 +122,21 @@ TEST_F(SquarePatternTest, BuildsTheWorkedNotchesOnTheRectangle) {
     EXPECT_EQ(DimensionOf(state.relief.dimensions, kParamCornerR), 0);
     EXPECT_EQ(relief::LiveAnnotationCount(), 2);
   }
-  if (!pending.empty()) GTEST_SKIP() << "crossing outline: plug-in fix pending: " << pending;
+}
+
+// The undercut where a notch fits: the L (0,0) (10,0) (10,4) (4,4) (4,8) (0,8), counter-clockwise,
+// picked on the step (10,4) -> (4,4) near its end, the concave corner V = (4,4). u = (1,0),
+// A = 1, B = 2: G = (6,4), F1 = G, F2 = V; the inside lies below the step, so n = (0,-1),
+// H1 = (6,3), H2 = (4,3). The second leg goes on up the side (4,4) -> (4,8): the outline stays
+// simple.
+TEST_F(SquarePatternTest, BuildsTheUndercutAtAConcaveCorner) {
+  const SegmentId outline = sim::AddPolygon({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}});
+  ASSERT_TRUE(BuildSquare(false, 1.0, 2.0, {5.5, 4.1}, outline, relief::ChainOf(outline)[2]));
+  EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
+  ExpectSound();
+  relief::ExpectOutline(outline, {Line({4, 4}, {4, 8}), Line({4, 8}, {0, 8}), Line({0, 8}, {0, 0}),
+                                  Line({0, 0}, {10, 0}), Line({10, 0}, {10, 4}), Line({10, 4}, {6, 4}),
+                                  Line({6, 4}, {6, 3}), Line({6, 3}, {4, 3}), Line({4, 3}, {4, 4})});
 }
 
 // The triangle (0,0) (8,0) (0,6), counter-clockwise, picked on its hypotenuse (8,0) -> (0,6)
@@ -240,17 +257,23 @@ TEST_F(SquarePatternTest, FollowsTheOutlineWhenRotatedOrMirrored) {
   };
   for (const kit::Placement& p : placements) {
     for (const int pattern : {3, 7}) {
-      // crossing outline: plug-in fix pending. The undercut at the rectangle's convex corner
-      // runs its first leg back along the neighbour.
-      if (pattern == 7) continue;
       SCOPED_TRACE(std::string(p.name) + (pattern == 3 ? ", overcut" : ", undercut"));
       auto place = [&](Point2 q) { return kit::Place(p, q); };
       sim::Reset();
       ResetPluginState();
       relief::UseSettings(pattern, 2.0, 3.0, 0.0);
-      sim::AddPolygon({place({0, 0}), place({10, 0}), place({10, 6}), place({0, 6})});
+      const SegmentId outline = sim::AddPolygon({place({0, 0}), place({10, 0}), place({10, 6}), place({0, 6})});
+      const std::vector<FigureRecord> before = relief::ListingOf(outline);
       relief::StartCommand();
       sim::Pick(place({1, 0.1}));
+      if (pattern == 7) {
+        // The undercut at the convex corner would run its first leg back up the side: refused
+        // however the rectangle lies, and the rectangle stays as it was.
+        EXPECT_EQ(relief::Errors(), std::vector<std::string>{"릴리프가 윤곽선과 교차합니다."});
+        relief::ExpectOutline(outline, before);
+        ExpectSound();
+        continue;
+      }
       ASSERT_TRUE(sim::IsRunning());
       ExpectSound();
       relief::ExpectPickedOutlineClosed();

@@ -257,8 +257,10 @@ std::vector<Operation> Operations() {
       ChangeValue("corner undercut: C", {6, 0.3, 0.75, 0.1}, Ell, {5.5, 5}, 3, u"0"),
       ChangeValue("square overcut: A", {3}, Rectangle, start, 1, u"2"),
       ChangeValue("square overcut: B", {3}, Rectangle, start, 2, u"4"),
-      ChangeValue("square undercut: A", {7}, Rectangle, end, 1, u"2"),
-      ChangeValue("square undercut: B", {7}, Rectangle, end, 2, u"4"),
+      // At a convex corner the undercut's first leg would run back along the neighbour: the
+      // notch goes in the L's concave corner (5, 5).
+      ChangeValue("square undercut: A", {7}, Ell, {5, 5.5}, 1, u"2"),
+      ChangeValue("square undercut: B", {7}, Ell, {5, 5.5}, 2, u"4"),
       AnglePreview("angle preview", Square, {1, 0}),
       AnglePreview("angle preview, fillet at V", filletAtE, {1, 0}),
       AngleRedraw("angle preview again, new angle", Square, {1, 0}, u"10"),
@@ -409,11 +411,9 @@ std::string Table(const std::vector<Row>& rows, int total) {
 TEST(FailureSweep, EveryHostFailureLeavesTheDrawingAsBeforeOrSound) {
   std::vector<Row> rows;
   std::vector<std::string> faults;
-  std::string crossings;
   int total = 0;
   for (const Operation& operation : Operations()) {
     SCOPED_TRACE(operation.name);
-    reliability::ClearPendingCrossings();
     // The operation without failures: it must succeed soundly, and it gives the calls to fail.
     Reference reference;
     reliability::Fresh();
@@ -447,17 +447,9 @@ TEST(FailureSweep, EveryHostFailureLeavesTheDrawingAsBeforeOrSound) {
     }
     total += row.points;
     rows.push_back(row);
-    if (!reliability::PendingCrossing().empty()) {
-      crossings += "  " + operation.name + ": " + reliability::PendingCrossing() + "\n";
-    }
   }
   const std::string table = Table(rows, total);
   std::cout << table;
-  if (!crossings.empty()) {
-    std::cout << "operations that built a crossing outline (plug-in fix pending; KERFLINE_STRICT_OUTLINES=1 fails "
-                 "them):\n"
-              << crossings;
-  }
   std::ofstream("failure_sweep.txt") << table;  // tools/reliability-figures.sh prints it
   ::testing::Test::RecordProperty("failure_points", total);
   ::testing::Test::RecordProperty("operations", static_cast<int>(rows.size()));

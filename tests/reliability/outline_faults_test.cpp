@@ -1,9 +1,9 @@
 // The plug-in's known outline faults, each as the session a user would run: after every line the
 // drawing must be sound by the full check (simple outlines included) and no outline may be left
-// open. They fail today and are skipped until the builders are mended; KERFLINE_PENDING_FAULTS=1
-// runs them anyway, to see which still fail.
+// open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,13 +16,6 @@
 #include "tools/runner/runner.h"
 
 namespace {
-
-const char* const kPending = "plug-in fix pending";
-
-bool RunPending() {
-  const char* v = std::getenv("KERFLINE_PENDING_FAULTS");
-  return v && *v && std::string(v) != "0";
-}
 
 const char* const kRectangle = R"({"outlines": [{"closed": true, "start": [0, 0],
   "path": [{"line": [10, 0]}, {"line": [10, 6]}, {"line": [0, 6]}, {"line": [0, 0]}]}]})";
@@ -76,18 +69,24 @@ std::string Said(const Replayed& r) {
   return all;
 }
 
-// The lowest y of the outlines' listing points.
-double LowestY() {
-  double lowest = 1e300;
+// Every listing record of the drawing's figure outlines.
+std::vector<FigureRecord> ListedRecords() {
+  std::vector<FigureRecord> records;
   for (const sim::Segment& s : sim::host().drawing.segments) {
     if (!s.alive || s.type != kSegmentFigure) continue;
     const auto listing = sim::Listing(s);
     if (!listing) continue;
-    for (const sim::ListingEntry& e : *listing) {
-      const FigureRecord& r = e.record;
-      const Point2 a = r.kind == kKindLine ? r.line.start : r.arc.start;
-      lowest = std::min(lowest, a.y);
-    }
+    for (const sim::ListingEntry& e : *listing) records.push_back(e.record);
+  }
+  return records;
+}
+
+// The lowest y of the outlines' listing points.
+double LowestY() {
+  double lowest = 1e300;
+  for (const FigureRecord& r : ListedRecords()) {
+    const Point2 a = r.kind == kKindLine ? r.line.start : r.arc.start;
+    lowest = std::min(lowest, a.y);
   }
   return lowest;
 }
@@ -124,6 +123,11 @@ const Fault kFaults[] = {
     {"arc undercut at an acute corner", kSliver,
      {"setting mMainItemNo 5", "setting mMainProtrude 1", "setting mMainWidth 3", "setting mMainCornerR 0",
       "start", "pick 1 0", "end"}},
+    // Found by the script fuzzer: the arc overcut at the L's concave corner (4,4), picked on
+    // (4,4) -> (4,8), A then retyped to 1 and C to 0.1.
+    {"arc overcut at a concave corner, retyped", kLShape,
+     {"setting mMainProtrude 0.3", "setting mMainWidth 0.75", "setting mMainCornerR 0", "start", "pick 4 4.6",
+      "pick-annotation 1", "key 0.4b", "key 1", "pick-annotation 3", "key 0.1", "end"}},
     // A square overcut at (10,0), then the angle undercut picked on the right side near (10,0):
     // "요소를 작성할 수 없습니다." after the outline was opened.
     {"angle undercut beside a square overcut", kRectangle,
@@ -132,10 +136,6 @@ const Fault kFaults[] = {
 };
 
 TEST_F(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
-  if (!RunPending()) {
-    GTEST_SKIP() << "crossing outline: " << kPending << " (spikes, crossings and the outline left open by "
-                 << "the square, arc and angle builders)";
-  }
   for (const Fault& f : kFaults) {
     SCOPED_TRACE(f.name);
     const Replayed r = Replay(f.drawing, f.lines);
@@ -143,10 +143,25 @@ TEST_F(OutlineFaults, ReliefsKeepTheOutlineSimpleAndClosed) {
   }
 }
 
+// An arc undercut on the floor of a square notch that would reach out of it. The overcut A = 2,
+// B = 6 at (0,0) of the rectangle runs (0,0) -> (0,-2) -> (6,-2) -> (6,0). The arc undercut
+// picked on the floor (0,-2) -> (6,-2) near V = (0,-2), A = 3, B = 2: the circle of radius 2
+// through V touching y = 1 has its center at (sqrt 3, -1) and meets x = 0 at y = -2 and y = 0:
+// the arc would run out past the notch's first leg and back to the vertex (0,0). Refused, with
+// the drawing as the notch left it.
+TEST_F(OutlineFaults, AnArcUndercutBesideASquareNotchIsRefused) {
+  const Replayed r = Replay(kRectangle, {"setting mMainItemNo 3", "setting mMainProtrude 2", "setting mMainWidth 6",
+                                         "start", "pick 0.5 0.1", "end", "setting mMainItemNo 5",
+                                         "setting mMainProtrude 3", "setting mMainWidth 2", "setting mMainCornerR 0",
+                                         "start", "pick 0.5 -2", "end"});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.said, std::vector<std::string>{"릴리프가 윤곽선과 교차합니다."});
+  EXPECT_NEAR(LowestY(), -2.0, 1e-9);
+}
+
 // The in/out probe sits 0.001 beside the line: on a 1 mm part drawn in metres it lands beyond the
 // part and the overcut goes into the material. The overcut on the bottom must go below y = 0.
 TEST_F(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
-  if (!RunPending()) GTEST_SKIP() << "wrong side at small scale: " << kPending;
   const Replayed r = Replay(kSmallPart, {"setting mMainItemNo 3", "setting mMainProtrude 0.0002",
                                          "setting mMainWidth 0.0003", "start", "pick 0.0001 0", "end"});
   EXPECT_EQ(r.fault, "") << Said(r);
@@ -156,7 +171,6 @@ TEST_F(OutlineFaults, TheOvercutGoesOutsideOnASmallPart) {
 // An undercut angle of 90 degrees or more tilts the line the wrong way or changes nothing: refused
 // as 0 is, and the run stays in the angle step.
 TEST_F(OutlineFaults, AnUndercutAngleOf90OrMoreIsRefused) {
-  if (!RunPending()) GTEST_SKIP() << "angle 179/180/360 accepted: " << kPending;
   for (const char* angle : {"90", "179", "180", "360", "-90", "1e3"}) {
     SCOPED_TRACE(angle);
     const Replayed r =
@@ -168,12 +182,17 @@ TEST_F(OutlineFaults, AnUndercutAngleOf90OrMoreIsRefused) {
 
 // An end corner C too large for the corner: said on the prompt line, and not stored.
 TEST_F(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
-  if (!RunPending()) GTEST_SKIP() << "C too large silently dropped: " << kPending;
   const Replayed r = Replay(kRectangle, {"setting mMainItemNo 1", "setting mMainProtrude 1", "setting mMainWidth 3",
                                          "setting mMainCornerR 0.1", "setting mMainIsSettingCopy 1", "start",
                                          "pick 1 0.1", "pick-annotation 3", "key 50", "end"});
   EXPECT_EQ(r.fault, "");
-  EXPECT_FALSE(r.said.empty()) << "nothing said about the corner that was not built";
+  EXPECT_EQ(r.said, std::vector<std::string>{"코너를 작성할 수 없습니다."});
+  // The end corner of C = 0.1 the relief had is back.
+  int corners = 0;
+  for (const FigureRecord& listed : ListedRecords()) {
+    if (listed.kind == kKindRoundCorner && std::fabs(listed.arc.radius - 0.1) < 1e-9) ++corners;
+  }
+  EXPECT_EQ(corners, 1);
   OrvString stored;
   ASSERT_EQ(ReadSettingValue(SettingsKeyPath(settingsSubkey), ORV_T("mMainCornerR"), &stored), 0);
   EXPECT_NE(platform::TextToDouble(stored.c_str()), 50.0) << "a C that was not applied was stored";
@@ -184,7 +203,6 @@ TEST_F(OutlineFaults, AnEndCornerThatDoesNotFitIsSaidAndNotStored) {
 // element is stretched backwards and the join fails ("도형을 결합할 수 없습니다."), leaving the
 // chain broken. Here on the rectangle the wrong neighbour leaves the outline open.
 TEST_F(OutlineFaults, ARefusedNeighbourLookupLeavesTheAngleUndercutUnbuilt) {
-  if (!RunPending()) GTEST_SKIP() << "angle finish with a refused neighbour lookup: " << kPending;
   struct Refusal {
     Point2 pick;
     const char* operation;

@@ -375,7 +375,6 @@ struct Session {
   nlohmann::json drawing;           // the generated drawing, for a file the runner loads
   std::vector<std::string> script;  // what ran, line by line
   std::string failure;              // empty when sound throughout
-  std::string crossing;             // the first crossing outline the plug-in built, with its line
   int events = 0;
 };
 
@@ -415,7 +414,6 @@ Session RunSession(uint64_t seed) {
   do {
     reliability::Fresh();
   } while (!AddDrawing(rng) && ++attempts < 20);
-  reliability::ClearPendingCrossings();
   session.drawing = sim::DumpDrawing(false);
   if (sim::LoadPlugin(Startup) != 0) {
     session.failure = "the plug-in did not load";
@@ -460,9 +458,6 @@ Session RunSession(uint64_t seed) {
       return session;
     }
     const std::string problems = reliability::Problems();
-    if (session.crossing.empty() && !reliability::PendingCrossing().empty()) {
-      session.crossing = "line " + std::to_string(session.script.size()) + ": " + reliability::PendingCrossing();
-    }
     if (!problems.empty()) {
       session.failure = "unsound after line " + std::to_string(session.script.size()) + ":\n" + problems;
       return session;
@@ -528,7 +523,6 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
     for (const sim::TranscriptEntry& entry : sim::Transcript()) std::cout << "  " << runner::TranscriptLine(entry) << "\n";
     const std::string replay = WriteReplay(session);
     std::cout << "replay: kerfline-sim " << replay << "\n";
-    if (!session.crossing.empty()) std::cout << "crossing outline (plug-in fix pending), " << session.crossing << "\n";
     EXPECT_EQ(session.failure, "") << "seed " << *only;
     reliability::RemoveSettingsFile();
     return;
@@ -541,17 +535,12 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
   int sessions = 0;
   long events = 0;
   int failures = 0;
-  int crossings = 0;
-  std::string crossingSeeds;
   Tally tally;
   for (uint64_t seed = base + static_cast<uint64_t>(shard); elapsed() < budget && failures < 5; seed += kShards) {
     const Session session = RunSession(seed);
     Count(&tally);
     ++sessions;
     events += session.events;
-    if (!session.crossing.empty() && ++crossings <= 10) {
-      crossingSeeds += "  KERFLINE_SEED=" + std::to_string(seed) + " " + session.crossing + "\n";
-    }
     if (!session.failure.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ": " << session.failure << "\nreplay: KERFLINE_SEED=" << seed
@@ -564,11 +553,6 @@ TEST_P(RandomSessions, StaySoundForEverySeedInTheBudget) {
           << " events in " << Num(std::round(elapsed() * 10) / 10) << " s; the plug-in took " << tally.delivered
           << ", advanced a step " << tally.advanced << " times, refused " << tally.refused << " times, and left "
           << tally.marked << " outlines marked with a relief\n";
-  if (crossings > 0) {
-    summary << crossings << " session(s) built a crossing outline (plug-in fix pending; KERFLINE_STRICT_OUTLINES=1 "
-            << "fails them), the first ones:\n"
-            << crossingSeeds;
-  }
   std::cout << summary.str();
   std::ofstream("random_sessions_" + std::to_string(shard) + ".txt") << sessions << " " << events << "\n";
   ::testing::Test::RecordProperty("sessions", sessions);

@@ -117,29 +117,10 @@ inline void RunLine(const runner::ScriptStep& step) {
   }
 }
 
-// Crossing, touching or overlapping outlines that the plug-in's builders still make: until they
-// check the outline before they change it, the reliability tests report these (the first one
-// seen since ClearPendingCrossings) instead of failing on them. KERFLINE_STRICT_OUTLINES=1 fails
-// them like every other problem.
-inline bool StrictOutlines() {
-  const char* v = std::getenv("KERFLINE_STRICT_OUTLINES");
-  return v && *v && std::string(v) != "0";
-}
-inline std::string& PendingCrossing() {
-  static std::string first;
-  return first;
-}
-inline void ClearPendingCrossings() { PendingCrossing().clear(); }
-
+// Every problem of the full soundness check, crossing, touching or overlapping outlines included.
 inline std::string Problems() {
   std::string all;
-  for (const std::string& p : sim::CheckSoundness()) {
-    if (!StrictOutlines() && p.find(" is not simple: ") != std::string::npos) {
-      if (PendingCrossing().empty()) PendingCrossing() = p;
-      continue;
-    }
-    all += "  " + p + "\n";
-  }
+  for (const std::string& p : sim::CheckSoundness()) all += "  " + p + "\n";
   return all;
 }
 

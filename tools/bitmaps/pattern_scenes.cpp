@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include "annotate/shape_marking.h"
 #include "command/command.h"
@@ -29,8 +28,9 @@ struct Setup {
 };
 
 const std::vector<Point2> kRectangle = {{0, 0}, {10, 0}, {10, 6}, {0, 6}};
-// The corner undercut relieves an inner corner: here the origin, where the bottom side meets
-// the side coming up from below.
+// The corner undercut and the square undercut relieve an inner corner: here the origin, where
+// the bottom side meets the side coming up from below. (At a convex corner the square undercut's
+// first leg would run back along the neighbour, which the plug-in refuses.)
 const std::vector<Point2> kInnerCorner = {{0, 0}, {8, 0}, {8, 6}, {-6, 6}, {-6, -6}, {0, -6}};
 // The angle undercut turns the whole side about its far end, so the side is kept short enough
 // to show both of its ends.
@@ -41,7 +41,7 @@ constexpr double kAperture = 0.5;
 
 const Setup kSetups[] = {
     {1, kRectangle, kPick, {}},  {2, kRectangle, kPick, {}},   {3, kRectangle, kPick, {}},
-    {5, kRectangle, kPick, {}},  {6, kInnerCorner, kPick, {}}, {7, kRectangle, kPick, {}},
+    {5, kRectangle, kPick, {}},  {6, kInnerCorner, kPick, {}}, {7, kInnerCorner, kPick, {}},
     {9, kShortSide, kPick, Point2{3, 1}},  // inside: the wedge is cut away from the part
 };
 
@@ -146,13 +146,6 @@ bool BuildScene(int32_t pattern, const std::string& settingsFile, Scene* scene, 
   if (setup->direction) sim::BarePoint(*setup->direction);
   if (!Messages().empty()) return Fail(reason, "the plug-in refused:");
   for (const std::string& problem : sim::CheckSoundness()) {
-    // The square undercut at the part's convex corner still runs its first leg back along the
-    // neighbour: crossing outline, plug-in fix pending. The picture is drawn from it for now.
-    if (problem.find(" is not simple: ") != std::string::npos) {
-      std::cerr << "make-bitmaps: pattern " << pattern << ": crossing outline (plug-in fix pending): " << problem
-                << "\n";
-      continue;
-    }
     return Fail(reason, "the drawing is not sound: " + problem);
   }
 

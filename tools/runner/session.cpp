@@ -380,8 +380,6 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
   }
 
   if (!options.settings.empty()) SetSettingsFile(options.settings);
-  // A settings store that cannot be read, or is read-only, is said once on the error stream.
-  platform::SetRegistryWarningHandler([&err](const std::string& line) { err << line << "\n"; });
   sim::Reset();
   dialog_script::PendingActions().clear();
   platform::ClearDialogActions();
@@ -391,6 +389,9 @@ int RunSession(const Options& options, sim::StartupFunc startup, std::istream& i
   const int32_t loaded = sim::LoadPlugin(startup);
   if (loaded != 0)
     sim::AddTranscript(sim::TranscriptKind::Host, "the plug-in's Startup returned " + std::to_string(loaded));
+  // A settings store that cannot be read, or is read-only, is said once on the error stream: the
+  // runner's own choice over the plug-in's prompt line, installed after the plug-in's start-up.
+  platform::SetRegistryWarningHandler([&err](const std::string& line) { err << line << "\n"; });
 
   Session session(options, out, err, interactive);
   int status = 0;
