@@ -65,7 +65,6 @@ class Engine {
 
   Report Execute() {
     if (!(D_ > 0)) return report_;
-    ScratchSettings scratch;
     index_ = std::make_unique<SpatialIndex>(std::max(2 * D_, size_ / 100000));
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       offsets_.push_back(static_cast<int>(pieceOf_.size()));
