@@ -39,6 +39,16 @@ bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
          std::fabs(piece.radius - side.radius) < tolerance && piece.ccw == side.ccw;
 }
 
+// The tool center's directions around the corner, every half degree: the same for every corner.
+const std::vector<Vec>& CircleDirections() {
+  static const std::vector<Vec> directions = [] {
+    std::vector<Vec> all;
+    for (int i = 0; i < 720; ++i) all.push_back(Rotate({1, 0}, 2 * kPi * i / 720));
+    return all;
+  }();
+  return directions;
+}
+
 // A side of a corner: the run of pieces leaving the corner (collinear lines, or one arc).
 struct Side {
   std::vector<int> pieces;  // from the corner outwards
@@ -386,38 +396,31 @@ class Engine {
     };
     const double r = D_ / 2;
     const double tolerance = 1e-7 * size_ + 1e-9 * D_;
-    std::vector<Vec> directions;
-    // The normals of both sides at the corner and the bisector first: the exact centers.
-    directions.push_back({-tin.y, tin.x});
-    directions.push_back({tin.y, -tin.x});
-    directions.push_back({-tout.y, tout.x});
-    directions.push_back({tout.y, -tout.x});
-    directions.push_back(Unit(tout - tin));
-    for (int i = 0; i < 720; ++i) directions.push_back(Rotate({1, 0}, 2 * kPi * i / 720));
+    // The normals of both sides at the corner and the bisector first: the exact centers; then
+    // every half degree.
+    const Vec exact[] = {{-tin.y, tin.x}, {tin.y, -tin.x}, {-tout.y, tout.x}, {tout.y, -tout.x}, Unit(tout - tin)};
+    auto holdsTool = [&](Vec w, double fraction) {
+      const Vec center = V + w * (r * fraction);
+      // The exact center lies on the line of the relief's chord: the side test looks just off it.
+      if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) return false;
+      for (const Piece& p : boundary) {
+        if (PointPieceDistance(center, p) < r - tolerance) return false;
+      }
+      for (int item : near) {
+        if (isOwn(index_->Tag(item))) continue;
+        const auto& line = index_->Polyline(item);
+        for (size_t j = 1; j < line.size(); ++j) {
+          if (PointSegmentDistance(center, line[j - 1], line[j]) < r - tolerance) return false;
+        }
+      }
+      return true;
+    };
     for (double fraction : {1.0, 0.999, 0.99, 0.9, 0.7, 0.5}) {
-      for (const Vec& w : directions) {
-        const Vec center = V + w * (r * fraction);
-        // The exact center lies on the line of the relief's chord: the side test looks just off it.
-        if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) continue;
-        bool clear = true;
-        for (const Piece& p : boundary) {
-          if (PointPieceDistance(center, p) < r - tolerance) {
-            clear = false;
-            break;
-          }
-        }
-        for (size_t i = 0; clear && i < near.size(); ++i) {
-          const int tag = index_->Tag(near[i]);
-          if (isOwn(tag)) continue;
-          const auto& line = index_->Polyline(near[i]);
-          for (size_t j = 1; j < line.size(); ++j) {
-            if (PointSegmentDistance(center, line[j - 1], line[j]) < r - tolerance) {
-              clear = false;
-              break;
-            }
-          }
-        }
-        if (clear) return true;
+      for (const Vec& w : exact) {
+        if (holdsTool(w, fraction)) return true;
+      }
+      for (const Vec& w : CircleDirections()) {
+        if (holdsTool(w, fraction)) return true;
       }
     }
     return false;
