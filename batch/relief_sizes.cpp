@@ -45,17 +45,19 @@ bool CornerReliefFits(double cosAlpha, double sinAlpha, double r, double B, doub
   double a1 = std::atan2(X.y - K.y, X.x - K.x);
   // Counter-clockwise from T (leftmost side of the circle) down through −π/2 to X.
   while (a1 <= a0) a1 += 2 * kPi;
+  // The relief may reach 3 r from the corner. The exact distance is needed only near that limit:
+  // below it by far more than rounding, the squared distance answers.
+  const double limit = 3 * r;
+  const double surelyWithin = 9 * r * r * (1 - 1e-9);
+  auto beyondReach = [&](Vec p) { return !(p.x * p.x + p.y * p.y < surelyWithin) && limit < Norm(p); };
+  if (beyondReach(T)) return false;
   const int n = 90;
-  double reach = 0;
   for (int i = 1; i <= n; ++i) {
     const double a = a0 + (a1 - a0) * i / n;
     const Vec p = K + Vec{std::cos(a), std::sin(a)} * B;
+    if (beyondReach(p)) return false;
     polygon.push_back(p);
-    reach = std::max(reach, Norm(p));
   }
-  reach = std::max(reach, Norm(T));
-  // Too far from the corner: the disk test would not change the answer.
-  if (!(reach <= 3 * r)) return false;
   const Vec c = m * r;
   const double tolerance = 1e-9 * r;
   // Where a disk does not fit, it sticks out towards the corner (from c along -m, at the angle
@@ -110,6 +112,8 @@ ReliefSizes SizesFor(Pattern pattern, double alphaDegrees, double toolDiameter) 
       if ((fLo > 0) == (fHi > 0)) continue;
       for (int k = 0; k < 80; ++k) {
         const double mid = (lo + hi) / 2;
+        // Down to neighbouring doubles: further halving changes nothing.
+        if (mid == lo || mid == hi) break;
         const double fMid = f(mid);
         if ((fMid > 0) == (fLo > 0)) {
           lo = mid;
