@@ -269,9 +269,13 @@ class Engine {
     const double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     const double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
 
+    // The relief's polylines, made once for every check below and the index.
+    std::vector<std::vector<Vec>> reliefLines;
+    reliefLines.reserve(relief.pieces.size());
+    for (const Piece& p : relief.pieces) reliefLines.push_back(Polyline(p, Sag()));
     // Removal stays within 1.5 D of the corner.
-    for (const Piece& p : relief.pieces) {
-      for (const Vec& q : Polyline(p, Sag())) {
+    for (const std::vector<Vec>& line : reliefLines) {
+      for (const Vec& q : line) {
         if (Distance(q, V) > 1.5 * D_ + touch_) {
           Skip(c, "too far", "the relief would reach farther than 1.5 D from the corner");
           return;
@@ -294,18 +298,21 @@ class Engine {
     };
     applyCuts(in, cutIn, true, &inSide);
     applyCuts(out, cutOut, false, &outSide);
+    std::vector<std::vector<Vec>> inLines, outLines;
+    for (const Piece& p : inSide) inLines.push_back(Polyline(p, Sag()));
+    for (const Piece& p : outSide) outLines.push_back(Polyline(p, Sag()));
 
     // Clearance: nothing of the drawing within touch of the relief but the sides it joins.
     const Box reliefBox = BoxOf([&] {
       std::vector<Vec> all;
-      for (const Piece& p : relief.pieces) for (const Vec& q : Polyline(p, Sag())) all.push_back(q);
+      for (const std::vector<Vec>& line : reliefLines) all.insert(all.end(), line.begin(), line.end());
       all.push_back(V);
       return all;
     }());
     const std::vector<int> near = index_->Near(Grown(reliefBox, D_ + touch_));
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
-      const std::vector<Vec> line = Polyline(relief.pieces[r], Sag());
+      const std::vector<Vec>& line = reliefLines[r];
       for (int item : near) {
         const int tag = index_->Tag(item);
         if (isOwn(tag)) continue;
@@ -318,14 +325,14 @@ class Engine {
       }
       for (size_t s = 0; s < inSide.size(); ++s) {
         if (r == 0 && s == 0) continue;  // they meet where the relief leaves the side
-        if (PolylineDistance(line, Polyline(inSide[s], Sag())) <= touch_) {
+        if (PolylineDistance(line, inLines[s]) <= touch_) {
           Skip(c, "no room", "the relief would cross its own side");
           return;
         }
       }
       for (size_t s = 0; s < outSide.size(); ++s) {
         if (r + 1 == relief.pieces.size() && s == 0) continue;
-        if (PolylineDistance(line, Polyline(outSide[s], Sag())) <= touch_) {
+        if (PolylineDistance(line, outLines[s]) <= touch_) {
           Skip(c, "no room", "the relief would cross its own side");
           return;
         }
@@ -335,8 +342,7 @@ class Engine {
     // Nor may it swallow anything: the region it removes, between the relief and the corner,
     // holds no other element.
     std::vector<Vec> removed;
-    for (const Piece& p : relief.pieces) {
-      const auto line = Polyline(p, Sag());
+    for (const std::vector<Vec>& line : reliefLines) {
       removed.insert(removed.end(), line.begin(), line.end() - 1);
     }
     removed.push_back(sOut);
@@ -372,7 +378,7 @@ class Engine {
       index_->Replace(itemOf_[PieceId(o, i)], Alive(PieceId(o, i)) ? Polyline(Current(PieceId(o, i)), Sag()) : std::vector<Vec>{});
     }
     const int reliefId = static_cast<int>(reliefs_.size());
-    for (const Piece& p : relief.pieces) index_->Add(Polyline(p, Sag()), -1 - reliefId);
+    for (std::vector<Vec>& line : reliefLines) index_->Add(std::move(line), -1 - reliefId);
     for (Piece& p : relief.pieces) {
       p.source = (pickIn ? inPiece : outPiece).source;
       p.relief = true;
