@@ -39,6 +39,16 @@ bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
          std::fabs(piece.radius - side.radius) < tolerance && piece.ccw == side.ccw;
 }
 
+// The tool center's directions around the corner, every half degree: the same for every corner.
+const std::vector<Vec>& CircleDirections() {
+  static const std::vector<Vec> directions = [] {
+    std::vector<Vec> all;
+    for (int i = 0; i < 720; ++i) all.push_back(Rotate({1, 0}, 2 * kPi * i / 720));
+    return all;
+  }();
+  return directions;
+}
+
 // A side of a corner: the run of pieces leaving the corner (collinear lines, or one arc).
 struct Side {
   std::vector<int> pieces;  // from the corner outwards
@@ -65,7 +75,6 @@ class Engine {
 
   Report Execute() {
     if (!(D_ > 0)) return report_;
-    ScratchSettings scratch;
     index_ = std::make_unique<SpatialIndex>(std::max(2 * D_, size_ / 100000));
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       offsets_.push_back(static_cast<int>(pieceOf_.size()));
@@ -260,9 +269,13 @@ class Engine {
     const double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     const double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
 
+    // The relief's polylines, made once for every check below and the index.
+    std::vector<std::vector<Vec>> reliefLines;
+    reliefLines.reserve(relief.pieces.size());
+    for (const Piece& p : relief.pieces) reliefLines.push_back(Polyline(p, Sag()));
     // Removal stays within 1.5 D of the corner.
-    for (const Piece& p : relief.pieces) {
-      for (const Vec& q : Polyline(p, Sag())) {
+    for (const std::vector<Vec>& line : reliefLines) {
+      for (const Vec& q : line) {
         if (Distance(q, V) > 1.5 * D_ + touch_) {
           Skip(c, "too far", "the relief would reach farther than 1.5 D from the corner");
           return;
@@ -285,18 +298,21 @@ class Engine {
     };
     applyCuts(in, cutIn, true, &inSide);
     applyCuts(out, cutOut, false, &outSide);
+    std::vector<std::vector<Vec>> inLines, outLines;
+    for (const Piece& p : inSide) inLines.push_back(Polyline(p, Sag()));
+    for (const Piece& p : outSide) outLines.push_back(Polyline(p, Sag()));
 
     // Clearance: nothing of the drawing within touch of the relief but the sides it joins.
     const Box reliefBox = BoxOf([&] {
       std::vector<Vec> all;
-      for (const Piece& p : relief.pieces) for (const Vec& q : Polyline(p, Sag())) all.push_back(q);
+      for (const std::vector<Vec>& line : reliefLines) all.insert(all.end(), line.begin(), line.end());
       all.push_back(V);
       return all;
     }());
     const std::vector<int> near = index_->Near(Grown(reliefBox, D_ + touch_));
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
-      const std::vector<Vec> line = Polyline(relief.pieces[r], Sag());
+      const std::vector<Vec>& line = reliefLines[r];
       for (int item : near) {
         const int tag = index_->Tag(item);
         if (isOwn(tag)) continue;
@@ -309,14 +325,14 @@ class Engine {
       }
       for (size_t s = 0; s < inSide.size(); ++s) {
         if (r == 0 && s == 0) continue;  // they meet where the relief leaves the side
-        if (PolylineDistance(line, Polyline(inSide[s], Sag())) <= touch_) {
+        if (PolylineDistance(line, inLines[s]) <= touch_) {
           Skip(c, "no room", "the relief would cross its own side");
           return;
         }
       }
       for (size_t s = 0; s < outSide.size(); ++s) {
         if (r + 1 == relief.pieces.size() && s == 0) continue;
-        if (PolylineDistance(line, Polyline(outSide[s], Sag())) <= touch_) {
+        if (PolylineDistance(line, outLines[s]) <= touch_) {
           Skip(c, "no room", "the relief would cross its own side");
           return;
         }
@@ -326,8 +342,7 @@ class Engine {
     // Nor may it swallow anything: the region it removes, between the relief and the corner,
     // holds no other element.
     std::vector<Vec> removed;
-    for (const Piece& p : relief.pieces) {
-      const auto line = Polyline(p, Sag());
+    for (const std::vector<Vec>& line : reliefLines) {
       removed.insert(removed.end(), line.begin(), line.end() - 1);
     }
     removed.push_back(sOut);
@@ -363,7 +378,7 @@ class Engine {
       index_->Replace(itemOf_[PieceId(o, i)], Alive(PieceId(o, i)) ? Polyline(Current(PieceId(o, i)), Sag()) : std::vector<Vec>{});
     }
     const int reliefId = static_cast<int>(reliefs_.size());
-    for (const Piece& p : relief.pieces) index_->Add(Polyline(p, Sag()), -1 - reliefId);
+    for (std::vector<Vec>& line : reliefLines) index_->Add(std::move(line), -1 - reliefId);
     for (Piece& p : relief.pieces) {
       p.source = (pickIn ? inPiece : outPiece).source;
       p.relief = true;
@@ -387,38 +402,31 @@ class Engine {
     };
     const double r = D_ / 2;
     const double tolerance = 1e-7 * size_ + 1e-9 * D_;
-    std::vector<Vec> directions;
-    // The normals of both sides at the corner and the bisector first: the exact centers.
-    directions.push_back({-tin.y, tin.x});
-    directions.push_back({tin.y, -tin.x});
-    directions.push_back({-tout.y, tout.x});
-    directions.push_back({tout.y, -tout.x});
-    directions.push_back(Unit(tout - tin));
-    for (int i = 0; i < 720; ++i) directions.push_back(Rotate({1, 0}, 2 * kPi * i / 720));
+    // The normals of both sides at the corner and the bisector first: the exact centers; then
+    // every half degree.
+    const Vec exact[] = {{-tin.y, tin.x}, {tin.y, -tin.x}, {-tout.y, tout.x}, {tout.y, -tout.x}, Unit(tout - tin)};
+    auto holdsTool = [&](Vec w, double fraction) {
+      const Vec center = V + w * (r * fraction);
+      // The exact center lies on the line of the relief's chord: the side test looks just off it.
+      if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) return false;
+      for (const Piece& p : boundary) {
+        if (PointPieceDistance(center, p) < r - tolerance) return false;
+      }
+      for (int item : near) {
+        if (isOwn(index_->Tag(item))) continue;
+        const auto& line = index_->Polyline(item);
+        for (size_t j = 1; j < line.size(); ++j) {
+          if (PointSegmentDistance(center, line[j - 1], line[j]) < r - tolerance) return false;
+        }
+      }
+      return true;
+    };
     for (double fraction : {1.0, 0.999, 0.99, 0.9, 0.7, 0.5}) {
-      for (const Vec& w : directions) {
-        const Vec center = V + w * (r * fraction);
-        // The exact center lies on the line of the relief's chord: the side test looks just off it.
-        if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) continue;
-        bool clear = true;
-        for (const Piece& p : boundary) {
-          if (PointPieceDistance(center, p) < r - tolerance) {
-            clear = false;
-            break;
-          }
-        }
-        for (size_t i = 0; clear && i < near.size(); ++i) {
-          const int tag = index_->Tag(near[i]);
-          if (isOwn(tag)) continue;
-          const auto& line = index_->Polyline(near[i]);
-          for (size_t j = 1; j < line.size(); ++j) {
-            if (PointSegmentDistance(center, line[j - 1], line[j]) < r - tolerance) {
-              clear = false;
-              break;
-            }
-          }
-        }
-        if (clear) return true;
+      for (const Vec& w : exact) {
+        if (holdsTool(w, fraction)) return true;
+      }
+      for (const Vec& w : CircleDirections()) {
+        if (holdsTool(w, fraction)) return true;
       }
     }
     return false;

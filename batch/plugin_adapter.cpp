@@ -1,42 +1,22 @@
-#if defined(_MSC_VER)
-#define _CRT_SECURE_NO_WARNINGS
-#endif
-
 #include "batch/plugin_adapter.h"
 
-#include <atomic>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <algorithm>
 #include <optional>
 
 #include "batch/piece_geometry.h"
-#include "command/command.h"
-#include "text/text.h"
-#include "settings/settings_store.h"
+#include "shapes/arc_pattern.h"
+#include "shapes/corner_pattern.h"
+#include "shapes/relief_bookkeeping.h"
+#include "shapes/relief_state.h"
+#include "shapes/square_pattern.h"
 #include "sim/sim.h"
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 namespace batch {
 namespace {
 
-constexpr const char* kSettingsVariable = "KERFLINE_SETTINGS_FILE";
 // The work outline is built in a frame where D is this long, whatever the drawing's units, so
 // that the host's absolute tolerance (1e-6) means the same for every drawing.
 constexpr double kWorkDiameter = 6.0;
-
-void SetVariable(const char* name, const std::string* value) {
-#if defined(_WIN32)
-  _putenv_s(name, value ? value->c_str() : "");
-#else
-  if (value) ::setenv(name, value->c_str(), 1); else ::unsetenv(name);
-#endif
-}
 
 struct Frame {
   Vec origin;
@@ -86,64 +66,31 @@ std::optional<Piece> FromRecord(const FigureRecord& record, const Frame& frame, 
   }
 }
 
-// The store file is rewritten by every save: a value the last corner wrote already is not
-// written again (the scratch file belongs to this process alone).
-std::map<std::u16string, std::string>& Written() {
-  static std::map<std::u16string, std::string> written;
-  return written;
-}
+// The builder of each pattern number, as the command numbers its patterns.
+using Builder = bool (*)(ReliefRun&);
 
-bool Save(const char16_t* name, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  auto& written = Written();
-  const auto it = written.find(name);
-  if (it != written.end() && it->second == text) return true;
-  if (!SaveSetting(OrvString(settingsSubkey), OrvString(reinterpret_cast<const OrvChar*>(name)),
-                     platform::FromUtf8(text))) return false;
-  written[name] = text;
-  return true;
+Builder BuilderFor(int patternNumber) {
+  switch (patternNumber) {
+    case 1: return CreateArcOvercut;
+    case 2: return CreateCornerOvercut;
+    case 3: return CreateSquareOvercut;
+    case 5: return CreateArcUndercut;
+    case 6: return CreateCornerUndercut;
+    case 7: return CreateSquareUndercut;
+    default: return nullptr;
+  }
 }
 
 }  // namespace
-
-ScratchSettings::ScratchSettings() {
-  if (const char* value = std::getenv(kSettingsVariable)) {
-    hadValue_ = true;
-    previous_ = value;
-  }
-  static std::atomic<int> counter{0};
-#if defined(_WIN32)
-  const long pid = 0;
-#else
-  const long pid = static_cast<long>(::getpid());
-#endif
-  std::error_code ec;
-  file_ = (std::filesystem::temp_directory_path(ec) /
-           ("kerfline-batch-" + std::to_string(pid) + "-" + std::to_string(counter++) + ".txt"))
-              .string();
-  SetVariable(kSettingsVariable, &file_);
-  Written().clear();
-}
-
-ScratchSettings::~ScratchSettings() {
-  SetVariable(kSettingsVariable, hadValue_ ? &previous_ : nullptr);
-  Written().clear();
-  std::error_code ec;
-  std::filesystem::remove(file_, ec);
-}
 
 BuiltRelief BuildRelief(const WorkCorner& corner) {
   BuiltRelief built;
   const Piece& picked = corner.pickIn ? corner.in : corner.out;
   const int source = picked.source;
   Frame frame{corner.in.end, kWorkDiameter / corner.toolDiameter};
-
-  const bool saved = Save(u"mMainItemNo", corner.patternNumber) && Save(u"mMainProtrude", corner.A * frame.scale) &&
-                     Save(u"mMainWidth", corner.B * frame.scale) && Save(u"mMainCornerR", corner.C * frame.scale) &&
-                     Save(u"mMainIsSettingCopy", 0);
-  if (!saved) {
-    built.message = "the settings store refused the relief's sizes";
+  const Builder build = BuilderFor(corner.patternNumber);
+  if (!build) {
+    built.message = "there is no relief pattern " + std::to_string(corner.patternNumber);
     return built;
   }
 
@@ -155,22 +102,23 @@ BuiltRelief BuildRelief(const WorkCorner& corner) {
   sim::Reset();
   // No call log, as a real host keeps none; the transcript still records the builder's words.
   sim::QuietCalls quiet;
-  if (sim::AddFigure(records, true) < 0) {
+  const SegmentId workSegment = sim::AddFigure(records, true);
+  if (workSegment < 0) {
     built.message = "the simulated host refused the corner's work outline";
     return built;
   }
-  sim::LoadPlugin(&Startup);
-  // A pick on the picked side a little away from V, nearer V than its other end.
+  // The run a pick on the picked side would make: a little away from V, nearer V than its
+  // other end, on the picked element of the work outline (in, out, closing in chain order).
   const double reach = std::min(0.05 * kWorkDiameter, 0.2 * Length(picked) * frame.scale);
   const Vec pickPoint = corner.pickIn ? PointAt(picked, Length(picked) - reach / frame.scale)
                                       : PointAt(picked, reach / frame.scale);
-  sim::SetAperture(reach * 0.1);
-  if (!sim::StartCommand()) {
-    built.message = "the command did not start";
-    return built;
-  }
+  const sim::Segment& work = sim::host().drawing.segments[static_cast<size_t>(workSegment)];
+  ReliefRun run;
+  run.pick = PickRecord{frame.To(pickPoint), work.chain[corner.pickIn ? 0 : 1], workSegment, sim::host().drawing.instanceId};
+  run.parameters = ReliefParameters{corner.A * frame.scale, corner.B * frame.scale, corner.C * frame.scale};
   const size_t before = sim::Transcript().size();
-  sim::Pick(frame.To(pickPoint));
+  build(run);
+  // A refusal is what the builder says, whatever it returns.
   for (size_t i = before; i < sim::Transcript().size(); ++i) {
     const sim::TranscriptEntry& entry = sim::Transcript()[i];
     if (entry.kind == sim::TranscriptKind::Error || entry.kind == sim::TranscriptKind::Box) {
@@ -178,7 +126,8 @@ BuiltRelief BuildRelief(const WorkCorner& corner) {
       return built;
     }
   }
-  sim::EndButton();
+  // The temporary dimensions go, as at the end of a command run.
+  DeleteReliefDimensions(run.dimensions);
   const std::vector<std::string> faults = sim::CheckSoundness();
   if (!faults.empty()) {
     built.message = "the simulated host found the result unsound: " + faults.front();

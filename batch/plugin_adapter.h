@@ -31,19 +31,4 @@ struct BuiltRelief {
 
 BuiltRelief BuildRelief(const WorkCorner& corner);
 
-// Points the per-user settings store at a private scratch file while it lives, so that the
-// builders read the batch's A, B and C and the user's own settings are never touched.
-class ScratchSettings {
- public:
-  ScratchSettings();
-  ~ScratchSettings();
-  ScratchSettings(const ScratchSettings&) = delete;
-  ScratchSettings& operator=(const ScratchSettings&) = delete;
-
- private:
-  bool hadValue_ = false;
-  std::string previous_;
-  std::string file_;
-};
-
 }  // namespace batch

@@ -22,12 +22,13 @@ Box Grown(Box box, double margin) {
 
 int SpatialIndex::Add(std::vector<Vec> polyline, int tag) {
   const int id = static_cast<int>(items_.size());
-  // A long piece is entered cell by cell along its chords, not over its whole box.
+  // A long piece is entered cell by cell along its chords, not over its whole box; a cell is
+  // entered once for a run of samples in it, also across the short chords of an arc.
+  int64_t lastX = std::numeric_limits<int64_t>::min(), lastY = lastX;
   for (size_t i = 1; i < polyline.size(); ++i) {
     const Vec a = polyline[i - 1], b = polyline[i];
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / cell_)));
-    int64_t lastX = std::numeric_limits<int64_t>::min(), lastY = lastX;
     for (int s = 0; s <= steps; ++s) {
       const double t = static_cast<double>(s) / steps;
       const int64_t cx = static_cast<int64_t>(std::floor((a.x + (b.x - a.x) * t) / cell_));

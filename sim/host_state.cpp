@@ -12,7 +12,15 @@ Host& host() {
 
 void Reset() {
   Host& h = host();
+  // The id tables keep their room, so that a tool resetting for many small drawings does not
+  // grow them again each time; their contents are those of a fresh drawing.
+  std::vector<Element> elements = std::move(h.drawing.elements);
+  std::vector<Segment> segments = std::move(h.drawing.segments);
   h.drawing = Drawing{};
+  elements.assign(h.drawing.elements.begin(), h.drawing.elements.end());
+  segments.assign(h.drawing.segments.begin(), h.drawing.segments.end());
+  h.drawing.elements.swap(elements);
+  h.drawing.segments.swap(segments);
   h.driver = Driver{};
   h.faults = Faults{};
   h.transcript.clear();

@@ -76,7 +76,7 @@ awk -F, -v peerfile="$peer_file" '
         if (v != "failed" && v != "" && (best == "" || v + 0 < best + 0)) best = v
       }
       p = (n in peer) ? sprintf("%.2f", peer[n]) : "-"
-      ratio = (n in peer && best != "" && peer[n] > 0) ? sprintf("%.0f", best / peer[n]) : "-"
+      ratio = (n in peer && best != "" && peer[n] > 0) ? sprintf("%.1f", best / peer[n]) : "-"
       printf "| %d | %s | %s | %s | %s | %s |\n", n, cell[n, "arc"], cell[n, "corner"], cell[n, "square"], p, ratio
     }
   }' "$scratch/batch.csv"
