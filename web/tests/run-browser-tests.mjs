@@ -134,22 +134,16 @@ async function doDialogAction(page, action) {
   if ("click" in action) {
     const selector = action.click === 12000 ? `${control(12000)} input` : action.click === 12010 ? `${control(12010)} img` : control(action.click);
     await page.click(selector);
-  } else if ("row" in action) {
-    const row = page.locator(`${control(12011)} tr[data-row="${action.row}"]`);
+  } else if ("row" in action || "doubleRow" in action) {
+    const double = "doubleRow" in action;
+    const row = page.locator(`${control(12011)} tr[data-row="${double ? action.doubleRow : action.row}"]`);
     if (await row.count()) {
-      await row.click();
+      await (double ? row.dblclick() : row.click());
     } else {
       // Below the last row: the list's empty part.
       const box = await page.locator(control(12011)).boundingBox();
-      await page.mouse.click(box.x + box.width / 2, box.y + box.height - 4);
-    }
-  } else if ("doubleRow" in action) {
-    const row = page.locator(`${control(12011)} tr[data-row="${action.doubleRow}"]`);
-    if (await row.count()) {
-      await row.dblclick();
-    } else {
-      const box = await page.locator(control(12011)).boundingBox();
-      await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height - 4);
+      const [x, y] = [box.x + box.width / 2, box.y + box.height - 4];
+      await (double ? page.mouse.dblclick(x, y) : page.mouse.click(x, y));
     }
   } else if ("type" in action) {
     const [id, text] = action.type;
