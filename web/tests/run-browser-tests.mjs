@@ -134,14 +134,16 @@ async function doDialogAction(page, action) {
   if ("click" in action) {
     const selector = action.click === 12000 ? `${control(12000)} input` : action.click === 12010 ? `${control(12010)} img` : control(action.click);
     await page.click(selector);
-  } else if ("row" in action) {
-    const row = page.locator(`${control(12011)} tr[data-row="${action.row}"]`);
+  } else if ("row" in action || "doubleRow" in action) {
+    const double = "doubleRow" in action;
+    const row = page.locator(`${control(12011)} tr[data-row="${double ? action.doubleRow : action.row}"]`);
     if (await row.count()) {
-      await row.click();
+      await (double ? row.dblclick() : row.click());
     } else {
       // Below the last row: the list's empty part.
       const box = await page.locator(control(12011)).boundingBox();
-      await page.mouse.click(box.x + box.width / 2, box.y + box.height - 4);
+      const [x, y] = [box.x + box.width / 2, box.y + box.height - 4];
+      await (double ? page.mouse.dblclick(x, y) : page.mouse.click(x, y));
     }
   } else if ("type" in action) {
     const [id, text] = action.type;
@@ -286,19 +288,31 @@ test("Esc is the end button on the page and Cancel in the dialog", async (contex
   await page.close();
 });
 
-for (const c of dialogCases.cases) {
+for (const c of dialogCases.cases.filter((c) => !(c.notOn && "web" in c.notOn))) {
   test(`dialog case: ${c.name}`, async (context, base) => {
     const page = await openPage(context, base, c.stored);
     await page.click("#start");
     await idle(page);
     await openDialog(page);
-    for (const action of c.actions.slice(0, -1)) await dialogAction(page, action);
-    assert.equal((await dialogShows(page)).line, c.shows);
-    await dialogAction(page, c.actions[c.actions.length - 1]);
+    // What the dialog shows and stores on opening and after each action but the closing one;
+    // the page notes nothing after that, so a line the table has for it is the other backends'.
+    const last = c.actions.length - 1;
+    const registry = () => page.evaluate(() => localStorage.getItem("kerfline.registry"));
+    const onOpening = await registry();
+    for (let step = 0; step <= last; ++step) {
+      if (c.storesNothingAfterOpening) assert.equal(await registry(), onOpening, `the settings changed by step ${step}`);
+      assert.equal((await dialogShows(page)).line, c.shows[step], `shown at step ${step}`);
+      if (c.storedAt && c.storedAt[step]) {
+        const stored = await storedSettings(page);
+        for (const [name, value] of Object.entries(c.storedAt[step])) assert.equal(stored[name], value, `${name} at step ${step}`);
+      }
+      await dialogAction(page, c.actions[step]);
+    }
     await dialogClosed(page);
     await idle(page);
     const transcript = await page.evaluate(() => window.kerfline.transcript().map((e) => e.text));
     assert.ok(transcript.includes(`dialog: closed ${c.result}`), `closed ${c.result}`);
+    if (c.storesNothingAfterOpening) assert.equal(await registry(), onOpening, "the settings changed on closing");
     const stored = await storedSettings(page);
     for (const [name, value] of Object.entries(c.storedAfter)) assert.equal(stored[name], value, name);
     await page.close();
