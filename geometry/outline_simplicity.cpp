@@ -218,8 +218,39 @@ bool OutlineStaysSimple(const std::vector<FigureRecord>& records) { return !Find
 
 bool PlannedRecordsKeepClear(const std::vector<FigureRecord>& planned, const std::vector<FigureRecord>& rest,
                              const std::vector<std::vector<FigureRecord>>& others) {
+  // Records of the rest whose loose box (an arc's whole circle) misses every planned record's box
+  // cannot touch them, so only the rest's two ends and the records near the plan are judged.
+  Curve reach = planned.empty() ? Curve{} : MakeCurve(planned.front());
+  for (const FigureRecord& r : planned) {
+    const Curve c = MakeCurve(r);
+    reach.minX = std::min(reach.minX, c.minX);
+    reach.maxX = std::max(reach.maxX, c.maxX);
+    reach.minY = std::min(reach.minY, c.minY);
+    reach.maxY = std::max(reach.maxY, c.maxY);
+  }
+  const auto near = [&](const FigureRecord& r) {
+    Curve box;
+    if (r.kind == kKindArc || r.kind == kKindRoundCorner) {
+      box.minX = r.arc.center.x - r.arc.radius;
+      box.maxX = r.arc.center.x + r.arc.radius;
+      box.minY = r.arc.center.y - r.arc.radius;
+      box.maxY = r.arc.center.y + r.arc.radius;
+    } else {
+      const bool lineLayout = r.kind == kKindLine || r.kind == kKindChamfer;
+      const Point2 a = lineLayout ? r.line.start : r.arc.start;
+      const Point2 b = lineLayout ? r.line.end : r.arc.end;
+      box.minX = std::min(a.x, b.x);
+      box.maxX = std::max(a.x, b.x);
+      box.minY = std::min(a.y, b.y);
+      box.maxY = std::max(a.y, b.y);
+    }
+    return BoxesMeet(box, reach);
+  };
   std::vector<FigureRecord> ring = planned;
-  ring.insert(ring.end(), rest.begin(), rest.end());
+  ring.reserve(planned.size() + rest.size());
+  for (size_t k = 0; k < rest.size(); ++k) {
+    if (k == 0 || k + 1 == rest.size() || near(rest[k])) ring.push_back(rest[k]);
+  }
   const std::vector<Curve> curves = Curves(ring);
   if (FirstContact(curves, planned.size())) return false;
   for (const std::vector<FigureRecord>& other : others) {
