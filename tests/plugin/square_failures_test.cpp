@@ -137,7 +137,18 @@ TEST_F(SquareFailuresTest, ARefusedCornerConversionCutsNothing) {
 // stay, later ones are not made, and the result is false.
 // A refused amend of a line puts back the lines amended before it, so that the closed outline is
 // never broken between two of them; once the lines stand, a refused dimension leaves them moved.
-TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
+struct ValueChangeFailure {
+  const char* operation;
+  int nth;
+  bool atStart;
+  int parameter;
+  const char* message;
+  std::vector<FigureRecord> outline;  // own records in chain order, from the notch's first leg
+  double shownA, shownB;
+  const char* after = nullptr;  // the calls are counted from the start of the change
+};
+
+std::vector<ValueChangeFailure> ValueChangeFailures() {
   const FigureRecord right = Line({10, 0}, {10, 6});
   const FigureRecord top = Line({10, 6}, {0, 6});
   const FigureRecord left = Line({0, 6}, {0, 0});
@@ -152,16 +163,7 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
   const FigureRecord endParallel = Line({7, -2}, {10, -2}), endParallelB = Line({6, -2}, {10, -2});
   const FigureRecord endLeg2 = Line({10, -2}, {10, 0});
   const FigureRecord endRest = Line({0, 0}, {7, 0}), endRestB = Line({0, 0}, {6, 0});
-  struct Failure {
-    const char* operation;
-    int nth;
-    bool atStart;
-    int parameter;
-    const char* message;
-    std::vector<FigureRecord> outline;  // own records in chain order, from the notch's first leg
-    double shownA, shownB;
-  };
-  const std::vector<Failure> cases = {
+  return {
       {"OrvFigAmendFigure", 1, true, 1, "직선요소를 수정할 수 없습니다.(11)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 2, true, 1, "직선요소를 수정할 수 없습니다.(12)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 3, true, 1, "직선요소를 수정할 수 없습니다.(13)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
@@ -183,18 +185,41 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
       {"OrvDimGetDimension", 2, false, 2, "치수요소를 참조할 수 없습니다.",
        {endLeg1B, endParallelB, endLeg2, right, top, left, endRestB}, 2, 3},
   };
-  for (const Failure& c : cases) {
+}
+
+// The notch built at the row's end of the bottom line. Returns the outline.
+SegmentId Arrange(const ValueChangeFailure& c) {
+  sim::Reset();
+  ResetPluginState();
+  const SegmentId outline = relief::AddRectangle();
+  EXPECT_TRUE(BuildSquare(c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}, outline));
+  sim::ClearCallLog();
+  return outline;
+}
+
+// The step itself: A typed as 5 or B as 4.
+bool Act(const ValueChangeFailure& c) {
+  Relief().pickedParam = c.parameter;
+  return ChangeSquareValue(Relief(), c.parameter == 1 ? 5.0 : 4.0);
+}
+
+class SquareValueChangeFailure : public PluginTest, public ::testing::WithParamInterface<ValueChangeFailure> {};
+
+TEST_P(SquareValueChangeFailure, LeavesTheOutlineWhole) {
+  {
+    const ValueChangeFailure& c = GetParam();
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth) + ", parameter " + std::to_string(c.parameter) +
-                 (c.atStart ? " at the start" : " at the end"));
-    sim::Reset();
-    ResetPluginState();
-    const SegmentId outline = relief::AddRectangle();
-    ASSERT_TRUE(BuildSquare(c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}, outline));
+                 (c.atStart ? " at the start" : " at the end") + ": " + c.message);
+    const int nth = failure_table::CallToFail(c, [&] {
+      Arrange(c);
+      Act(c);
+    });
+    const SegmentId outline = Arrange(c);
     const std::vector<ElementId> chain = relief::ChainOf(outline);
-    sim::FailCall(c.operation, c.nth);
-    Relief().pickedParam = c.parameter;
-    EXPECT_FALSE(ChangeSquareValue(Relief(), c.parameter == 1 ? 5.0 : 4.0));
-    EXPECT_EQ(relief::Errors(), std::vector<std::string>{c.message});
+    sim::FailCall(c.operation, nth);
+    EXPECT_FALSE(Act(c));
+    failure_table::ExpectInjected();
+    failure_table::ExpectReported(0, c.message, nullptr);
     EXPECT_EQ(relief::ChainOf(outline), chain);
 
     // Own records round the chain, starting at the notch's first leg.
@@ -219,7 +244,12 @@ TEST_F(SquareFailuresTest, ValueChangeFailuresLeaveTheOutlineWhole) {
     }
     EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamProtrude)), c.shownA, 1e-6);
     EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamWidth)), c.shownB, 1e-6);
+    // Whatever was left, it is a drawing the host can stand behind.
+    ExpectSound();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SquareValueChangeFailure, ::testing::ValuesIn(ValueChangeFailures()),
+                         failure_table::RowName<ValueChangeFailure>);
 
 }  // namespace
