@@ -364,8 +364,8 @@ int main(int argc, char** argv) {
       batches.SetPeerMissing(why);
       continue;
     }
-    if (const std::string spec = value(arg, "--process="); !spec.empty()) {
-      batches.AddProcess(spec);
+    if (const std::string run = value(arg, "--process="); !run.empty()) {
+      batches.AddProcess(run);
       continue;
     }
     minTimeGiven |= arg.rfind("--benchmark_min_time", 0) == 0;

@@ -31,10 +31,10 @@ void SideBySide::ReadPeer(const std::string& path) {
   if (peer_.empty() && peerMissing_.empty()) peerMissing_ = "the peer wrote no figures (" + path + ")";
 }
 
-void SideBySide::AddProcess(const std::string& spec) {
-  const auto equals = spec.rfind('=');
+void SideBySide::AddProcess(const std::string& run) {
+  const auto equals = run.rfind('=');
   if (equals == std::string::npos) return;
-  processes_.emplace_back(spec.substr(0, equals), std::stod(spec.substr(equals + 1)));
+  processes_.emplace_back(run.substr(0, equals), std::stod(run.substr(equals + 1)));
 }
 
 void SideBySide::Print(std::ostream& out) const {

@@ -33,7 +33,7 @@ class SideBySide {
   // Why the peer is not in the table (no node, no package).
   void SetPeerMissing(std::string why) { peerMissing_ = std::move(why); }
   // A whole-process run: "what=seconds".
-  void AddProcess(const std::string& spec);
+  void AddProcess(const std::string& run);
   bool Empty() const { return batches_.empty() && processes_.empty(); }
   void Print(std::ostream& out) const;
 

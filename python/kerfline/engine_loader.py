@@ -21,9 +21,9 @@ def load():
             continue
         for name in os.listdir(folder):
             if name.startswith("_engine") and name.endswith(".so"):
-                spec = importlib.util.spec_from_file_location("kerfline._engine", os.path.join(folder, name))
-                module = importlib.util.module_from_spec(spec)
-                spec.loader.exec_module(module)
+                found = importlib.util.spec_from_file_location("kerfline._engine", os.path.join(folder, name))
+                module = importlib.util.module_from_spec(found)
+                found.loader.exec_module(module)
                 sys.modules["kerfline._engine"] = module
                 return module
     raise ImportError("the Kerfline engine is not built: run tools/kerfline-dxf once, or build the target "
