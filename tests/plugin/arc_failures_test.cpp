@@ -121,8 +121,7 @@ SegmentId Arrange(const FailureCase& c) {
     sim::Pick(PickFor(c));
     EXPECT_TRUE(sim::IsRunning());
     const int parameter = c.phase == Phase::ChangeA ? 1 : c.phase == Phase::ChangeB ? 2 : 3;
-    const ElementId dim = DimensionOf(Relief().dimensions, parameter);
-    sim::PickAnnotation(relief::AnnotationNumber(dim));
+    relief::PickDimension(parameter);
   }
   sim::ClearCallLog();
   return outline;

@@ -276,7 +276,9 @@ const FailureCase kCases[] = {
     {"", EllStart, ChangeC, "OrvFigAddCorner", 1, nullptr, AsBefore, 0.0, -1, "코너를 작성할 수 없습니다."},
 };
 
-// The drawing and the relief up to the step that is to fail. Returns the outline.
+// The drawing and the command up to the step that is to fail: the first step waiting for the
+// pick, or the relief built and its dimension picked, the value step waiting for the key-in.
+// Returns the outline.
 SegmentId Arrange(const FailureCase& c) {
   sim::Reset();
   ResetPluginState();
@@ -293,25 +295,33 @@ SegmentId Arrange(const FailureCase& c) {
       EXPECT_NE(OrvFigAddCorner(lines[i], lines[(i + 1) % n], c.corners, 1.0), -1);
     }
   }
+  relief::UseSettings(s.pattern, s.a, s.b, c.c);
+  relief::StartCommand();
   if (c.phase != Phase::Create) {
-    EXPECT_TRUE(Build(s.pattern, outline, s.pick, s.a, s.b, c.c));
+    sim::Pick(s.pick);
+    EXPECT_TRUE(sim::IsRunning()) << "the relief was not built";
+    const int parameter = c.phase == Phase::ChangeA ? 1 : c.phase == Phase::ChangeB ? 2 : 3;
+    relief::PickDimension(parameter);
   }
   sim::ClearCallLog();
   return outline;
 }
 
-// The step itself: the build, or a value typed for A (twice as much), B (two thirds) or C.
-bool Act(const FailureCase& c, SegmentId outline) {
+// The step itself: the pick of the line, or a value typed for A (twice as much), B (two thirds)
+// or C. True when the command went on: to the change step after a build, back to it after a
+// value.
+bool Act(const FailureCase& c) {
   const SceneSetup s = SetupOf(c.scene);
   switch (c.phase) {
     case Phase::Create:
-      return Build(s.pattern, outline, s.pick, s.a, s.b, c.c);
+      sim::Pick(s.pick);
+      return sim::IsRunning();
     case Phase::ChangeA:
-      return Retype(1, 2 * s.a);
+      return relief::TypeValue(relief::TypedNumber(2 * s.a));
     case Phase::ChangeB:
-      return Retype(2, s.b * 2 / 3);
+      return relief::TypeValue(relief::TypedNumber(s.b * 2 / 3));
     case Phase::ChangeC:
-      return Retype(3, c.c > 0 ? 0.0 : 0.2);
+      return relief::TypeValue(relief::TypedNumber(c.c > 0 ? 0.0 : 0.2));
   }
   return false;
 }
@@ -323,7 +333,10 @@ TEST_P(CornerFailureRow, ReportsTheHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
     const FailureCase& c = GetParam();
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth) +
                  (c.after ? std::string(" after ") + c.after : "") + ": " + c.message);
-    const int nth = failure_table::CallToFail(c, [&] { Act(c, Arrange(c)); });
+    const int nth = failure_table::CallToFail(c, [&] {
+      Arrange(c);
+      Act(c);
+    });
     const SegmentId outline = Arrange(c);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     const int annotationsBefore = relief::LiveAnnotationCount();
@@ -331,7 +344,7 @@ TEST_P(CornerFailureRow, ReportsTheHostRefusalAndLeavesTheDrawingAsFarAsItGot) {
     const ShapeMemory memoryBefore = Relief().shapeMemory;
     const size_t errorsBefore = relief::Errors().size();
     sim::FailCall(c.operation, nth);
-    const bool result = Act(c, outline);
+    const bool result = Act(c);
     failure_table::ExpectInjected();
 
     EXPECT_EQ(result, c.left == Left::Built);

@@ -1,5 +1,5 @@
 // What the round corner relief's tests share: their outlines, how a pick finds its element, the
-// builders and the value change called as the command calls them, and the shape memory compared.
+// builders called on the run, and the shape memory compared.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,25 +53,11 @@ inline ElementId NearestElement(SegmentId outline, Point2 pick, bool arcsToo) {
 inline ElementId LineAt(SegmentId outline, Point2 pick) { return NearestElement(outline, pick, false); }
 inline ElementId ElementAt(SegmentId outline, Point2 pick) { return NearestElement(outline, pick, true); }
 
-// Calls the builder of the pattern as the command does, with A, B and C in the command state.
+// Calls the pattern's builder on the plug-in's run, with the pick and A, B and C given.
 inline bool BuildCorner(int pattern, SegmentId outline, ElementId element, Point2 pick, double a, double b, double c) {
-  PluginState& state = ThePluginState();
-  state.patternNo = pattern;
-  state.relief.parameters.protrude = a;
-  state.relief.parameters.width = b;
-  state.relief.parameters.cornerR = c;
-  state.relief.pick = PickRecord{pick, element, outline, 1};
-  return pattern == 2 ? CreateCornerOvercut(ReliefAt(pick, element, outline, 1))
-                      : CreateCornerUndercut(ReliefAt(pick, element, outline, 1));
-}
-
-// The value step: the parameter picked, the rebuild, and the value stored only after it.
-inline bool Retype(int parameter, double value) {
-  PluginState& state = ThePluginState();
-  state.relief.pickedParam = parameter;
-  if (!ChangeCornerValue(Relief(), value)) return false;
-  ParameterValue(state.relief.parameters, parameter) = value;
-  return true;
+  ReliefRun& run = ReliefAt(pick, element, outline, 1);
+  run.parameters = ReliefParameters{a, b, c};
+  return pattern == 2 ? CreateCornerOvercut(run) : CreateCornerUndercut(run);
 }
 
 inline bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }

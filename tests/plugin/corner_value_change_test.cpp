@@ -25,10 +25,14 @@ const double kRoot8 = std::sqrt(8.0);
 
 class CornerValueChangeTest : public PluginTest {};
 
-// The relief built as the command builds it, with A, B and C in the command state.
+// The relief built through the command on the outline, which then waits in the change step.
 void Build(int pattern, SegmentId outline, Point2 pick, double a, double b, double c) {
-  ASSERT_TRUE(BuildCorner(pattern, outline, LineAt(outline, pick), pick, a, b, c)) << (relief::Errors().empty() ? "" : relief::Errors().back());
+  const ElementId line = LineAt(outline, pick);
+  ASSERT_TRUE(relief::BuildByPick(pattern, a, b, c, pick)) << (relief::Errors().empty() ? "" : relief::Errors().back());
+  ASSERT_EQ(Relief().pick.elementId, line) << "the pick found another element";
 }
+
+using relief::RetypeValue;
 
 std::string Attribute(SegmentId outline, int32_t id) {
   AttributeValue value{};
@@ -182,7 +186,7 @@ TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {
     const ShapeMemory old = Relief().shapeMemory;
     const ReliefDimensions oldDimensions = Relief().dimensions;
 
-    ASSERT_TRUE(Retype(c.parameter, c.value));
+    ASSERT_TRUE(RetypeValue(c.parameter, c.value));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
 
@@ -219,9 +223,9 @@ TEST_F(CornerValueChangeTest, RebuildsTheReliefForANewAOrB) {
 TEST_F(CornerValueChangeTest, FollowsOneChangeWithAnother) {
   const SegmentId outline = sim::AddPolygon(kSquare);
   Build(2, outline, {1, 0.2}, 1, 3, 0.2);
-  ASSERT_TRUE(Retype(1, 2));
+  ASSERT_TRUE(RetypeValue(1, 2));
   ExpectSound();
-  ASSERT_TRUE(Retype(2, 2.5));
+  ASSERT_TRUE(RetypeValue(2, 2.5));
   ExpectSound();
 
   const ShapeMemory& memory = Relief().shapeMemory;
@@ -249,7 +253,7 @@ TEST_F(CornerValueChangeTest, ReproducesTheReliefForTheSameValue) {
   const ShapeMemory old = Relief().shapeMemory;
   const PluginState oldState = ThePluginState();
 
-  ASSERT_TRUE(Retype(1, 1));
+  ASSERT_TRUE(RetypeValue(1, 1));
   ExpectSound();
   relief::ExpectOutline(outline, before);
   const ShapeMemory& memory = Relief().shapeMemory;
@@ -273,7 +277,7 @@ TEST_F(CornerValueChangeTest, ReplacesOnlyTheEndCornerForANewC) {
   const ElementId dimA = DimensionOf(Relief().dimensions, kParamProtrude);
   const ElementId dimB = DimensionOf(Relief().dimensions, kParamWidth);
 
-  ASSERT_TRUE(Retype(3, 0.1));
+  ASSERT_TRUE(RetypeValue(3, 0.1));
   ExpectSound();
   ASSERT_NE(Relief().shapeMemory.cornerId, -1);
   ExpectPoint(OwnRecord(Relief().shapeMemory.cornerId).arc.center, {3 + std::sqrt(5.2), -0.1}, "end corner center");
@@ -283,7 +287,7 @@ TEST_F(CornerValueChangeTest, ReplacesOnlyTheEndCornerForANewC) {
   EXPECT_EQ(relief::ListingOf(outline).size(), 6u);
   EXPECT_EQ(Attribute(outline, attrShapeElements), std::to_string(arc) + "," + std::to_string(Relief().shapeMemory.cornerId));
 
-  ASSERT_TRUE(Retype(3, 0));
+  ASSERT_TRUE(RetypeValue(3, 0));
   ExpectSound();
   EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
   const sim::Element* leader = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
@@ -318,7 +322,6 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
       {"A of 0", 1, 0, "구성하는 원호를 산출할 수 없습니다."},
       {"negative A", 1, -1, "구성하는 원호를 산출할 수 없습니다."},
       {"B of 0", 2, 0, "구성하는 원호를 산출할 수 없습니다."},
-      {"no parameter picked", 0, 2, ""},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,7 +334,7 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
     const PluginState state = ThePluginState();
     const std::string marking = Attribute(outline, attrShapeElements);
 
-    EXPECT_FALSE(Retype(c.parameter, c.value));
+    EXPECT_FALSE(RetypeValue(c.parameter, c.value));
     const std::vector<std::string> errors = relief::Errors();
     if (*c.message) {
       ASSERT_EQ(errors.size(), 1u);
@@ -348,6 +351,22 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
     EXPECT_EQ(Attribute(outline, attrShapeElements), marking);
     ExpectSound();
   }
+}
+
+// The value change on its own with no parameter picked, which the value step never does:
+// refused without a word, the relief as it was.
+TEST_F(CornerValueChangeTest, ChangesNothingWithoutAPickedParameter) {
+  const SegmentId outline = sim::AddPolygon(kSquare);
+  Build(2, outline, {1, 0.2}, 1, 3, 0.1);
+  const std::vector<FigureRecord> before = relief::ListingOf(outline);
+  const ShapeMemory memory = Relief().shapeMemory;
+  Relief().pickedParam = kNoParameter;
+  EXPECT_FALSE(ChangeCornerValue(Relief(), 2));
+  EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
+  relief::ExpectOutline(outline, before);
+  EXPECT_TRUE(SameMemory(Relief().shapeMemory, memory));
+  EXPECT_EQ(relief::LiveAnnotationCount(), 3);
+  ExpectSound();
 }
 
 // Corner elements of size 1 at every vertex but the relief's. The rebuild moves only the ends
@@ -398,7 +417,7 @@ TEST_F(CornerValueChangeTest, KeepsTheCornersAtTheNeighboursFarEnds) {
     std::vector<FigureRecord> expected;
     if (c.atStart) {
       // A to 2: K = (3, 1), T = (0, 1), X = (3 + sqrt 8, 0).
-      ASSERT_TRUE(Retype(1, 2));
+      ASSERT_TRUE(RetypeValue(1, 2));
       const Point2 X{3 + kRoot8, 0};
       expected = {Arc({3, 1}, {0, 1}, X, 3, 2),
                   Line(X, {9, 0}),
@@ -410,7 +429,7 @@ TEST_F(CornerValueChangeTest, KeepsTheCornersAtTheNeighboursFarEnds) {
                   Line({0, 9}, {0, 1})};
     } else {
       // B to 2 at the corner (10, 0): K = (8, 1), T = (10, 1), X = (8 - sqrt 3, 0).
-      ASSERT_TRUE(Retype(2, 2));
+      ASSERT_TRUE(RetypeValue(2, 2));
       const Point2 X{8 - std::sqrt(3.0), 0};
       expected = {Line({1, 0}, X),        Arc({8, 1}, X, {10, 1}, 2, 2),
                   Line({10, 1}, {10, 9}), c.refuse ? at10_10 : plain(at10_10),

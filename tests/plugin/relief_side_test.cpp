@@ -67,10 +67,9 @@ TEST_F(ReliefSideTest, TheOvercutGoesOutsideAtEveryScale) {
     const std::vector<ElementId> chain = relief::ChainOf(outline);
     // The bottom side: first in the counter-clockwise L, last in the clockwise one.
     const ElementId bottom = p.points[1].y == 0 ? chain.front() : chain.back();
-    PluginState& state = ThePluginState();
-    state.patternNo = 3;
-    state.relief.parameters = ReliefParameters{p.a, p.b, 0.0};
-    ASSERT_TRUE(CreateSquareOvercut(ReliefAt(p.pick, bottom, outline, 1))) << relief::Errors().front();
+    ReliefRun& run = ReliefAt(p.pick, bottom, outline, 1);
+    run.parameters = ReliefParameters{p.a, p.b, 0.0};
+    ASSERT_TRUE(CreateSquareOvercut(run)) << relief::Errors().front();
     ExpectSound();
     const ShapeMemory& memory = Relief().shapeMemory;
     const double tolerance = p.a * 1e-6;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -157,14 +158,19 @@ inline std::vector<std::string> Errors() { return Texts(sim::TranscriptKind::Err
 
 namespace relief {
 
-// A relief built through the command: settings stored, the plug-in started, the line picked.
-// The run is then in the change step.
-inline SegmentId BuildOnRectangle(int pattern, double a, double b, double c, Point2 pick) {
+// A relief built through the command on what the drawing holds: settings stored, the plug-in
+// started, the line picked. True when the run went on to the change step.
+inline bool BuildByPick(int pattern, double a, double b, double c, Point2 pick) {
   UseSettings(pattern, a, b, c);
-  const SegmentId outline = AddRectangle();
   StartCommand();
   sim::Pick(pick);
-  EXPECT_TRUE(sim::IsRunning()) << "the relief was not built";
+  return sim::IsRunning();
+}
+
+// The same on the rectangle, which it adds.
+inline SegmentId BuildOnRectangle(int pattern, double a, double b, double c, Point2 pick) {
+  const SegmentId outline = AddRectangle();
+  EXPECT_TRUE(BuildByPick(pattern, a, b, c, pick)) << "the relief was not built";
   return outline;
 }
 
@@ -179,13 +185,48 @@ inline int AnnotationNumber(ElementId id) {
   return 0;
 }
 
-// Picks the temporary dimension of parameter 1 (A), 2 (B) or 3 (C) and types the text.
-inline void RetypeParameter(int parameter, const std::u16string& text) {
-  const PluginState& state = ThePluginState();
-  const ElementId id = DimensionOf(state.relief.dimensions, parameter);
-  sim::PickAnnotation(AnnotationNumber(id));
-  sim::KeyIn(text);
+inline const char* const kChangePrompt = "수치변경하실 치수지시 :";
+inline const char* const kValuePrompt = "변경수치 입력 :";
+
+inline std::string LastPrompt() {
+  const std::vector<std::string> prompts = Texts(sim::TranscriptKind::Prompt);
+  return prompts.empty() ? std::string() : prompts.back();
 }
+
+// Picks the temporary dimension of parameter 1 (A), 2 (B) or 3 (C) in the change step. True when
+// the value step then waits for the key-in.
+inline bool PickDimension(int parameter) {
+  sim::PickAnnotation(AnnotationNumber(DimensionOf(ThePluginState().relief.dimensions, parameter)));
+  if (LastPrompt() == kValuePrompt) return true;
+  ADD_FAILURE() << "the dimension of parameter " << parameter << " did not lead to the value step";
+  return false;
+}
+
+// Types the text into the value step. True when the step took the value and the run is back in
+// the change step.
+inline bool TypeValue(const std::u16string& text) {
+  sim::KeyIn(text);
+  return sim::IsRunning() && LastPrompt() == kChangePrompt;
+}
+
+// Picks the temporary dimension of parameter 1 (A), 2 (B) or 3 (C) and types the text, as the
+// operator does. After a refused value the value step still waits for this parameter, and the
+// text is typed there again. True when the value step took the value.
+inline bool RetypeParameter(int parameter, const std::u16string& text) {
+  if (LastPrompt() != kValuePrompt || ThePluginState().relief.pickedParam != parameter) {
+    if (!PickDimension(parameter)) return false;
+  }
+  return TypeValue(text);
+}
+
+// A number as the operator types it: plain decimal digits, the shortest that reads back exactly.
+inline std::u16string TypedNumber(double value) {
+  char digits[400];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  return std::u16string(digits, written.ptr);
+}
+
+inline bool RetypeValue(int parameter, double value) { return RetypeParameter(parameter, TypedNumber(value)); }
 
 }  // namespace relief
 

@@ -16,12 +16,11 @@ using relief::Line;
 
 class SquareFailuresTest : public PluginTest {};
 
+// The overcut's builder called on the plug-in's run: A = 2, B = 3 on the bottom line.
 bool BuildSquare(Point2 pick, SegmentId outline) {
-  PluginState& state = ThePluginState();
-  state.patternNo = 3;
-  state.relief.parameters.protrude = 2.0;
-  state.relief.parameters.width = 3.0;
-  return CreateSquareOvercut(ReliefAt(pick, relief::ChainOf(outline)[0], outline, 1));
+  ReliefRun& run = ReliefAt(pick, relief::ChainOf(outline)[0], outline, 1);
+  run.parameters = ReliefParameters{2.0, 3.0, 0.0};
+  return CreateSquareOvercut(run);
 }
 
 using failure_table::Marked;
@@ -133,8 +132,8 @@ TEST_F(SquareFailuresTest, ARefusedCornerConversionCutsNothing) {
   }
 }
 
-// Value changes: the host refuses one amend, read or dimension move. The amends made before it
-// stay, later ones are not made, and the result is false.
+// Value changes, typed into the value step: the host refuses one amend, read or dimension move.
+// The amends made before it stay, later ones are not made, and the step waits for another value.
 // A refused amend of a line puts back the lines amended before it, so that the closed outline is
 // never broken between two of them; once the lines stand, a refused dimension leaves them moved.
 struct ValueChangeFailure {
@@ -145,7 +144,7 @@ struct ValueChangeFailure {
   const char* message;
   std::vector<FigureRecord> outline;  // own records in chain order, from the notch's first leg
   double shownA, shownB;
-  const char* after = nullptr;  // the calls are counted from the start of the change
+  const char* after = nullptr;  // the calls are counted from the key-in
 };
 
 std::vector<ValueChangeFailure> ValueChangeFailures() {
@@ -163,13 +162,15 @@ std::vector<ValueChangeFailure> ValueChangeFailures() {
   const FigureRecord endParallel = Line({7, -2}, {10, -2}), endParallelB = Line({6, -2}, {10, -2});
   const FigureRecord endLeg2 = Line({10, -2}, {10, 0});
   const FigureRecord endRest = Line({0, 0}, {7, 0}), endRestB = Line({0, 0}, {6, 0});
+  // The value step reads the picked dimension before the change: the change's own reads of a
+  // dimension are the second and third.
   return {
       {"OrvFigAmendFigure", 1, true, 1, "직선요소를 수정할 수 없습니다.(11)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 2, true, 1, "직선요소를 수정할 수 없습니다.(12)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 3, true, 1, "직선요소를 수정할 수 없습니다.(13)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
-      {"OrvDimGetDimension", 1, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 2, 3},
+      {"OrvDimGetDimension", 2, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 2, 3},
       {"OrvDimAmendDimension", 1, true, 1, "치수요소를 수정할 수 없습니다.(01)", {leg1A, parallelA, leg2A, rest, right, top, left}, 2, 3},
-      {"OrvDimGetDimension", 2, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 5, 3},
+      {"OrvDimGetDimension", 3, true, 1, "치수요소를 참조할 수 없습니다.", {leg1A, parallelA, leg2A, rest, right, top, left}, 5, 3},
       {"OrvDimAmendDimension", 2, true, 1, "치수요소를 수정할 수 없습니다.(02)", {leg1A, parallelA, leg2A, rest, right, top, left}, 5, 3},
       {"OrvFigAmendFigure", 1, true, 2, "직선요소를 수정할 수 없습니다.(23)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
       {"OrvFigAmendFigure", 2, true, 2, "직선요소를 수정할 수 없습니다.(24)", {leg1, parallel, leg2, rest, right, top, left}, 2, 3},
@@ -182,25 +183,26 @@ std::vector<ValueChangeFailure> ValueChangeFailures() {
        {endLeg1, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
       {"OrvFigAmendFigure", 3, false, 2, "직선요소를 수정할 수 없습니다.(35)",
        {endLeg1, endParallel, endLeg2, right, top, left, endRest}, 2, 3},
-      {"OrvDimGetDimension", 2, false, 2, "치수요소를 참조할 수 없습니다.",
+      {"OrvDimGetDimension", 3, false, 2, "치수요소를 참조할 수 없습니다.",
        {endLeg1B, endParallelB, endLeg2, right, top, left, endRestB}, 2, 3},
   };
 }
 
-// The notch built at the row's end of the bottom line. Returns the outline.
+// The notch built through the command at the row's end of the bottom line and the row's
+// dimension picked: the value step waits for the key-in. Returns the outline.
 SegmentId Arrange(const ValueChangeFailure& c) {
   sim::Reset();
   ResetPluginState();
   const SegmentId outline = relief::AddRectangle();
-  EXPECT_TRUE(BuildSquare(c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}, outline));
+  EXPECT_TRUE(relief::BuildByPick(3, 2.0, 3.0, 0.0, c.atStart ? Point2{1, 0.1} : Point2{9, 0.1}));
+  relief::PickDimension(c.parameter);
   sim::ClearCallLog();
   return outline;
 }
 
-// The step itself: A typed as 5 or B as 4.
+// The step itself: A typed as 5 or B as 4. True when the value step took it.
 bool Act(const ValueChangeFailure& c) {
-  Relief().pickedParam = c.parameter;
-  return ChangeSquareValue(Relief(), c.parameter == 1 ? 5.0 : 4.0);
+  return relief::TypeValue(c.parameter == 1 ? u"5" : u"4");
 }
 
 class SquareValueChangeFailure : public PluginTest, public ::testing::WithParamInterface<ValueChangeFailure> {};

@@ -21,15 +21,12 @@ class SquarePatternTest : public PluginTest {};
 
 using kit::ExpectPoint;
 
-// The notch built as the command's first step builds it: A, B and C in the command state, the
-// pick on the given element of the outline.
+// The pattern's builder called on the plug-in's run, with the pick on the given element of the
+// outline and A and B given.
 bool BuildSquare(bool overcut, double a, double b, Point2 pick, SegmentId outline, ElementId line) {
-  PluginState& state = ThePluginState();
-  state.patternNo = overcut ? 3 : 7;
-  state.relief.parameters.protrude = a;
-  state.relief.parameters.width = b;
-  state.relief.parameters.cornerR = 0.5;  // C plays no part in this pattern
-  return overcut ? CreateSquareOvercut(ReliefAt(pick, line, outline, 1)) : CreateSquareUndercut(ReliefAt(pick, line, outline, 1));
+  ReliefRun& run = ReliefAt(pick, line, outline, 1);
+  run.parameters = ReliefParameters{a, b, 0.5};  // C plays no part in this pattern
+  return overcut ? CreateSquareOvercut(run) : CreateSquareUndercut(run);
 }
 
 double ShownValue(ElementId dimension) {

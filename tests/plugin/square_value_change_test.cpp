@@ -22,27 +22,15 @@ class SquareValueChangeTest : public PluginTest {};
 
 using kit::ExpectPoint;
 
-// The notch of A = 2, B = 3 built on the bottom line as the command's first step builds it.
+// The notch of A = 2, B = 3 built through the command by a pick on the outline's line
+// lineIndex; the command then waits in the change step.
 void BuildSquare(bool overcut, Point2 pick, SegmentId outline, size_t lineIndex = 0) {
-  PluginState& state = ThePluginState();
-  state.patternNo = overcut ? 3 : 7;
-  state.relief.parameters.protrude = 2.0;
-  state.relief.parameters.width = 3.0;
-  state.relief.parameters.cornerR = 0.0;
   const ElementId line = relief::ChainOf(outline)[lineIndex];
-  ASSERT_TRUE(overcut ? CreateSquareOvercut(ReliefAt(pick, line, outline, 1)) : CreateSquareUndercut(ReliefAt(pick, line, outline, 1)));
+  ASSERT_TRUE(relief::BuildByPick(overcut ? 3 : 7, 2.0, 3.0, 0.0, pick)) << (relief::Errors().empty() ? "" : relief::Errors().back());
+  ASSERT_EQ(Relief().pick.elementId, line) << "the pick found another line";
 }
 
-// The value step after a pick of dimension A (1) or B (2): the change, and on success the new
-// value kept in the command state.
-bool Retype(int parameter, double value) {
-  PluginState& state = ThePluginState();
-  state.relief.pickedParam = parameter;
-  state.pickedDim = ElementRef{1, DimensionOf(state.relief.dimensions, parameter)};
-  if (!ChangeSquareValue(Relief(), value)) return false;
-  ParameterValue(state.relief.parameters, parameter) = value;
-  return true;
-}
+using relief::RetypeValue;
 
 double ShownValue(ElementId dimension) {
   const sim::Element* e = relief::Annotation(dimension);
@@ -135,7 +123,7 @@ TEST_F(SquareValueChangeTest, ReshapesTheNotchInPlaceForANewAOrB) {
     const SegmentId outline = relief::AddRectangle();
     BuildSquare(c.overcut, c.pick, outline);
     const Snapshot before = Take(outline);
-    ASSERT_TRUE(Retype(c.parameter, c.value));
+    ASSERT_TRUE(RetypeValue(c.parameter, c.value));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
     ExpectReshaped(outline, before, c.F1, c.H1, c.H2, c.F2, c.rest);
@@ -165,7 +153,7 @@ TEST_F(SquareValueChangeTest, ReshapesTheUndercutAtAConcaveCorner) {
     const SegmentId outline = sim::AddPolygon({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}});
     BuildSquare(false, {5.5, 4.1}, outline, 2);
     const Snapshot before = Take(outline);
-    ASSERT_TRUE(Retype(c.parameter, c.value));
+    ASSERT_TRUE(RetypeValue(c.parameter, c.value));
     EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
     ExpectSound();
     ExpectReshaped(outline, before, c.F1, c.H1, c.H2, {4, 4},
@@ -181,7 +169,7 @@ TEST_F(SquareValueChangeTest, ReshapesTheUndercutAtAConcaveCorner) {
   for (const double deep : {5.0, 1e11}) {
     SCOPED_TRACE(deep);
     const size_t from = relief::Errors().size();
-    EXPECT_FALSE(Retype(1, deep));
+    EXPECT_FALSE(RetypeValue(1, deep));
     const std::vector<std::string> errors = relief::Errors();
     EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<std::ptrdiff_t>(from), errors.end()),
               std::vector<std::string>{"릴리프가 윤곽선과 교차합니다."});
@@ -196,11 +184,11 @@ TEST_F(SquareValueChangeTest, ChangesBuildOnEachOther) {
   const SegmentId outline = relief::AddRectangle();
   BuildSquare(true, {1, 0.1}, outline);
   const Snapshot before = Take(outline);
-  ASSERT_TRUE(Retype(1, 5.0));
+  ASSERT_TRUE(RetypeValue(1, 5.0));
   ExpectSound();
-  ASSERT_TRUE(Retype(2, 4.0));
+  ASSERT_TRUE(RetypeValue(2, 4.0));
   ExpectSound();
-  ASSERT_TRUE(Retype(1, 1.0));
+  ASSERT_TRUE(RetypeValue(1, 1.0));
   ExpectSound();
   ExpectReshaped(outline, before, {0, 0}, {0, -1}, {4, -1}, {4, 0},
                  {Line({4, 0}, {10, 0}), Line({10, 0}, {10, 6}), Line({10, 6}, {0, 6}), Line({0, 6}, {0, 0})});
@@ -237,7 +225,7 @@ TEST_F(SquareValueChangeTest, KeepsTheFarCornerOfARoundedOutline) {
     }
     ASSERT_EQ(corners.size(), 4u);
     BuildSquare(true, c.pick, outline);
-    ASSERT_TRUE(Retype(c.parameter, c.value));
+    ASSERT_TRUE(RetypeValue(c.parameter, c.value));
     ExpectSound();
 
     const std::vector<FigureRecord> listing = relief::ListingOf(outline);
@@ -263,7 +251,7 @@ TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
     Point2 pick;
     int parameter;
     double value;
-    const char* message;  // nullptr: no message
+    const char* message;
   };
   const std::vector<Refusal> cases = {
       {"B of 10 at the start reaches the far end", {1, 0.1}, 2, 10.0, "수정거리가 너무 큽니다."},
@@ -274,7 +262,6 @@ TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
       {"A negative", {9, 0.1}, 1, -2.0, "직선요소를 수정할 수 없습니다.(11)"},
       {"B of zero at the start", {1, 0.1}, 2, 0.0, "직선요소를 수정할 수 없습니다.(23)"},
       {"B negative at the end", {9, 0.1}, 2, -1.0, "직선요소를 수정할 수 없습니다.(33)"},
-      {"C: the notch has no end corner", {1, 0.1}, 3, 1.0, nullptr},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,13 +271,25 @@ TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
     BuildSquare(true, c.pick, outline);
     const std::vector<FigureRecord> before = relief::ListingOf(outline);
     const ShapeMemory remembered = Relief().shapeMemory;
-    EXPECT_FALSE(Retype(c.parameter, c.value));
-    EXPECT_EQ(relief::Errors(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_FALSE(RetypeValue(c.parameter, c.value));
+    EXPECT_EQ(relief::Errors(), std::vector<std::string>{c.message});
     relief::ExpectOutline(outline, before);
     EXPECT_TRUE(relief::SameRecord(Relief().shapeMemory.shape2Record, remembered.shape2Record));
     EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamProtrude)), 2.0, 1e-6);
     EXPECT_NEAR(ShownValue(DimensionOf(Relief().dimensions, kParamWidth)), 3.0, 1e-6);
   }
+}
+
+// The value change on its own for C, which the notch never shows: refused without a word.
+TEST_F(SquareValueChangeTest, ChangesNothingForC) {
+  const SegmentId outline = relief::AddRectangle();
+  BuildSquare(true, {1, 0.1}, outline);
+  const std::vector<FigureRecord> before = relief::ListingOf(outline);
+  Relief().pickedParam = kParamCornerR;
+  EXPECT_FALSE(ChangeSquareValue(Relief(), 1.0));
+  EXPECT_TRUE(relief::Errors().empty()) << relief::Errors().front();
+  relief::ExpectOutline(outline, before);
+  ExpectSound();
 }
 
 // When neither neighbour runs along the parallel line (the outline was changed behind the
@@ -300,7 +299,7 @@ TEST_F(SquareValueChangeTest, RefusesAWidthWhenNoNeighbourRunsAlongTheNotch) {
   BuildSquare(true, {1, 0.1}, outline);
   const std::vector<FigureRecord> before = relief::ListingOf(outline);
   Relief().shapeMemory.afterRecord = Line({3, 0}, {3, 5});
-  EXPECT_FALSE(Retype(2, 4.0));
+  EXPECT_FALSE(RetypeValue(2, 4.0));
   EXPECT_EQ(relief::Errors(), std::vector<std::string>{"각도방향을 확인할 수 없습니다."});
   relief::ExpectOutline(outline, before);
 }
