@@ -4,6 +4,8 @@
 // about V = (10, 0) meet the left side at (0, -+10 tan a).
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@
 #include "plugin/relief_support.h"
 
 namespace {
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 using relief::Line;
 
@@ -220,6 +227,7 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
   EXPECT_EQ(ThePluginState().undercutAngle, 15.0);
 
   EnterAngleStep();
+  const std::string stored = ReadWhole(settingsFile_);
   sim::KeyIn(u"20");
   sim::EndButton();
   ASSERT_FALSE(sim::IsRunning());
@@ -230,7 +238,7 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
   sim::BarePoint({5, -1});
   ExpectSound();
   EXPECT_EQ(ThePluginState().undercutAngle, 20.0);
-  EXPECT_FALSE(std::filesystem::exists(settingsFile_)) << "the settings store was written";
+  EXPECT_EQ(ReadWhole(settingsFile_), stored) << "the settings store was written";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The angle undercut driven as the command drives it: a stand-in first step that records the
-// pick, draws the preview and moves to the angle step; plus small drawings and reads of the
-// preview lines.
+// The angle undercut driven through the command, and small drawings and reads of the preview
+// lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,32 +18,11 @@
 
 namespace angle {
 
-inline int32_t ORVAPI StandInLinePickExecute(int32_t type, void* event, void* /*reserved*/) {
-  Point2 point{};
-  if (OrvEvtGetPoint(type, event, &point) != 0) return type == kEventEndButton ? 0 : 3;
-  Relief().pick = PickRecord{point, OrvEvtGetElementId(type, event), OrvEvtGetSegmentId(type, event),
-                                       OrvEvtGetInstanceId(type, event)};
-  if (!PreviewAngleUndercut(Relief().pick, ThePluginState().undercutAngle, ThePluginState().anglePreview)) return 0;
-  OrvCtlSetReadyFunc(AngleReady, "");
-  return 2;
-}
-
-inline int32_t ORVAPI StandInLinePickReady(void* /*reserved*/, Point2* /*hostPoint*/) {
-  static constexpr ObjectFilter kLines{{2, 1, 0, 0, 0}};
-  OrvEvtSetEventMask(0x1000);
-  OrvEvtSetObject(&kLines);
-  OrvCtlSetExecuteFunc(StandInLinePickExecute, "");
-  return 0;
-}
-
-inline int32_t ORVAPI StandInStartup(void* /*arg1*/, void* /*arg2*/, void* /*arg3*/, void* arg4) {
-  return OrvCtlRegisterOrvLib2(StandInLinePickReady, CommandInit, CommandEnd, arg4) > 0 ? 0 : -1;
-}
-
-// The plug-in loaded with the stand-in first step and its command started.
+// The plug-in loaded with the angle undercut as its stored pattern and its command started,
+// waiting in the first step for the line to tilt.
 inline void StartCommand() {
-  ASSERT_EQ(sim::LoadPlugin(StandInStartup), 0);
-  ASSERT_TRUE(sim::StartCommand());
+  relief::UseSettings(9, 1.0, 3.0, 0.0);
+  relief::StartCommand();
 }
 
 inline const double kDegree = std::atan(1.0) / 45.0;

@@ -12,7 +12,7 @@
 #include "host/orv_lib.h"
 #include "outline_compare.h"
 #include "plugin_fixture.h"
-#include "shapes/arc_pattern.h"
+#include "plugin/relief_support.h"
 
 namespace {
 
@@ -229,15 +229,6 @@ ElementId ElementAt(SegmentId segment, Point2 p) {
   return -1;
 }
 
-// The temporary dimensions go when the run that built the relief ends.
-void EndBuildingRun() {
-  PluginState& state = ThePluginState();
-  for (ElementId* id : {&state.relief.dimensions[0], &state.relief.dimensions[1], &state.relief.dimensions[2]}) {
-    if (*id != 0 && *id != -1) OrvElmDeleteElement(*id);
-    *id = 0;
-  }
-}
-
 struct ArcRoundTrip {
   const char* name;
   std::vector<Point2> polygon;
@@ -258,14 +249,13 @@ TEST_P(ArcRoundTripTest, DeletingTheReliefGivesBackTheOutline) {
   const Outline original = Take(seg);
   const ElementId line = ElementAt(seg, rt.pick);
   ASSERT_NE(line, -1);
-  PluginState& state = ThePluginState();
-  state.relief.parameters.protrude = rt.a;
-  state.relief.parameters.width = rt.b;
-  state.relief.parameters.cornerR = rt.c;
-  const bool built = rt.overcut ? CreateArcOvercut(ReliefAt(rt.pick, line, seg, 1)) : CreateArcUndercut(ReliefAt(rt.pick, line, seg, 1));
-  ASSERT_TRUE(built) << ::testing::PrintToString(Errors());
+  // Built through the command, whose end takes the temporary dimensions away.
+  ASSERT_TRUE(relief::BuildByPick(rt.overcut ? 1 : 5, rt.a, rt.b, rt.c, rt.pick)) << ::testing::PrintToString(Errors());
+  ASSERT_EQ(Relief().pick.elementId, line);
   ExpectSound();
-  EndBuildingRun();
+  sim::EndButton();
+  ASSERT_FALSE(sim::IsRunning());
+  EXPECT_EQ(relief::LiveAnnotationCount(), 0);
   ASSERT_FALSE(SameOutline(original, Take(seg)));
   ASSERT_EQ(Take(seg).records.size(), original.records.size() + (rt.c > 0 ? 2 : 1));
 
