@@ -7,21 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 
 #include "dialog/pattern_resources.h"
+#include "file_bytes.h"
 #include "pattern_template.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A 24-bit BMP of about 167 x 167 pixels for each pattern that has an illustration.
 TEST(PatternTemplateTest, IllustrationBitmapFiles) {

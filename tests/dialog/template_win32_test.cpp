@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "pattern_template.h"
 #include "text/text.h"
 
@@ -132,11 +131,6 @@ TEST_F(CompiledTemplateTest, TheControls) {
       ADD_FAILURE() << "no such kind " << kind;
     }
   }
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Each pattern's bitmap, loaded as the dialog loads it, is its file's picture pixel for pixel;

@@ -4,22 +4,16 @@
 // about V = (10, 0) meet the left side at (0, -+10 tan a).
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "annotate/shape_marking.h"
+#include "file_bytes.h"
 #include "plugin/angle_support.h"
 #include "plugin/plugin_fixture.h"
 #include "plugin/relief_support.h"
 
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 using relief::Line;
 
@@ -227,7 +221,7 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
   EXPECT_EQ(ThePluginState().undercutAngle, 15.0);
 
   EnterAngleStep();
-  const std::string stored = ReadWhole(settingsFile_);
+  const std::string stored = ReadBytes(settingsFile_);
   sim::KeyIn(u"20");
   sim::EndButton();
   ASSERT_FALSE(sim::IsRunning());
@@ -238,7 +232,7 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
   sim::BarePoint({5, -1});
   ExpectSound();
   EXPECT_EQ(ThePluginState().undercutAngle, 20.0);
-  EXPECT_EQ(ReadWhole(settingsFile_), stored) << "the settings store was written";
+  EXPECT_EQ(ReadBytes(settingsFile_), stored) << "the settings store was written";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "file_bytes.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 #include "scratch_folder.h"
@@ -39,10 +40,6 @@ class StoreFileTest : public ::testing::Test {
 #endif
   }
 
-  static std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
   static void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
