@@ -3,33 +3,60 @@ import argparse
 import json
 import multiprocessing
 import os
+import signal
 import sys
 
-from kerfline import picture, relief, units
+from kerfline import dxf_input, header_keeping, picture, progress, relief, safe_output, units
 
 EXIT_OK, EXIT_FAILED, EXIT_USAGE = 0, 1, 2
+EXIT_INTERRUPTED = {signal.SIGINT: 130, signal.SIGTERM: 143}
+
+_EPILOG = """\
+exit status: 0 when every file was read and written (skipped corners are no failure), 1 when a
+file could not be read or written (the others are still done), 2 for bad options, 130 or 143
+when interrupted (the files finished are kept; no output is ever left half-written).
+"""
 
 
 def _parser():
-    p = argparse.ArgumentParser(prog="kerfline-dxf", description=__doc__)
-    p.add_argument("files", nargs="+", metavar="FILE.dxf")
+    p = argparse.ArgumentParser(prog="kerfline-dxf", description=__doc__, epilog=_EPILOG,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("files", nargs="+", metavar="FILE.dxf", help="the drawings to relieve; never overwritten")
     p.add_argument("--tool-diameter", required=True, metavar="D",
-                   help="in drawing units, or with a unit (6mm, 0.25in) converted by the file's declared units")
-    p.add_argument("--pattern", choices=relief.PATTERNS, default="corner")
+                   help="the round tool's diameter: in drawing units, or with a unit (6mm, 0.25in) converted "
+                        "by the file's declared units ($INSUNITS)")
+    p.add_argument("--pattern", choices=relief.PATTERNS, default="corner",
+                   help="the relief: arc (an arc of the tool's radius through the corner), corner (a round "
+                        "relief swinging across the corner) or square (a rectangular notch); default corner")
     out = p.add_mutually_exclusive_group()
-    out.add_argument("-o", dest="output", metavar="OUT.dxf")
-    out.add_argument("--out-dir", metavar="DIR")
-    p.add_argument("--min-angle", type=float, default=relief.DEFAULT_MIN_ANGLE, metavar="DEG")
-    p.add_argument("--max-angle", type=float, default=relief.DEFAULT_MAX_ANGLE, metavar="DEG")
-    p.add_argument("--layer", action="append", metavar="NAME")
-    p.add_argument("--layout", metavar="NAME")
-    p.add_argument("--end-radius", default="0", metavar="C")
-    p.add_argument("--along", choices=("longer", "shorter"), default="longer")
-    p.add_argument("--report", metavar="REPORT.json")
+    out.add_argument("-o", dest="output", metavar="OUT.dxf", help="the relieved drawing of the one input")
+    out.add_argument("--out-dir", metavar="DIR",
+                     help="the folder for the relieved drawings of several inputs, under their own names "
+                          "(default: NAME-relieved.dxf beside each input)")
+    p.add_argument("--min-angle", type=float, default=relief.DEFAULT_MIN_ANGLE, metavar="DEG",
+                   help="the smallest free angle of a corner to relieve, degrees (default %(default)g)")
+    p.add_argument("--max-angle", type=float, default=relief.DEFAULT_MAX_ANGLE, metavar="DEG",
+                   help="the largest free angle of a corner to relieve, degrees (default %(default)g: the "
+                        "vertices of circles and fillets drawn as short lines are left alone)")
+    p.add_argument("--layer", action="append", metavar="NAME",
+                   help="relieve only the curves on this layer (matched case-insensitively, as DXF does); "
+                        "may be given several times; a layer the file does not have is an error")
+    p.add_argument("--layout", metavar="NAME",
+                   help="the layout to work on (default: model space when it holds curves, else the first "
+                        "paper-space layout that does)")
+    p.add_argument("--end-radius", default="0", metavar="C",
+                   help="the rounding C at the relief's far end, as D (default 0); the arc and corner "
+                        "patterns only: the square notch has no end corner")
+    p.add_argument("--along", choices=("longer", "shorter"), default="longer",
+                   help="build each relief along the corner's longer or shorter side (default longer)")
+    p.add_argument("--report", metavar="REPORT.json", help="write a JSON report of every file and corner")
     pictures = p.add_mutually_exclusive_group()
-    pictures.add_argument("--svg", metavar="PICTURE.svg")
-    pictures.add_argument("--svg-dir", metavar="DIR")
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 1, metavar="N")
+    pictures.add_argument("--svg", metavar="PICTURE.svg",
+                          help="draw the one input as relieved: reliefs, skipped corners with their reasons, "
+                               "and what was left alone")
+    pictures.add_argument("--svg-dir", metavar="DIR", help="the same for several inputs, NAME.svg in the folder")
+    p.add_argument("--jobs", type=int, default=os.cpu_count() or 1, metavar="N",
+                   help="files relieved at once (default: the number of processors)")
     p.add_argument("--dry-run", action="store_true", help="report only; write no DXF")
     return p
 
@@ -54,15 +81,6 @@ def _outputs(args):
         else:
             out = os.path.join(os.path.dirname(name), stem + "-relieved.dxf")
         outputs.append(out)
-    inputs = {os.path.realpath(n) for n in args.files}
-    seen = {}
-    for name, out in zip(args.files, outputs):
-        real = os.path.realpath(out)
-        if real in inputs:
-            raise UsageError(f"{name}: the output {out} would overwrite an input")
-        if real in seen:
-            raise UsageError(f"{name} and {seen[real]} would both write {out}")
-        seen[real] = name
     return outputs
 
 
@@ -74,70 +92,110 @@ def _picture_path(args, name):
     return None
 
 
+def _everything_written(args, outputs):
+    """Every file the run will write, named by what it is, for the clash check."""
+    written = []
+    for name, out in zip(args.files, outputs):
+        if not args.dry_run:
+            written.append((f"the output of {name}", out))
+        svg = _picture_path(args, name)
+        if svg:
+            written.append((f"the picture of {name}", svg))
+    if args.report:
+        written.append(("the report", args.report))
+    return written
+
+
 def process(job):
-    """One file, in a worker process: read, relieve, write. Returns (report as JSON, svg or None)."""
+    """One file, in a worker process: read, relieve, write. Returns (report as JSON, summary line)."""
     name, output, svg_path, settings = job
     report = relief.FileReport(input=name, output=None)
     try:
-        import ezdxf
-        from ezdxf import recover
-        try:
-            with open(name, "rb") as f:
-                raw = f.read()
-        except OSError as e:
-            raise _FileError(f"cannot read the file ({e.strerror})")
-        if b"SECTION" not in raw[:65536] and b"section" not in raw[:65536]:
-            raise _FileError("not a DXF file")
-        try:
-            doc = ezdxf.readfile(name)
-        except ezdxf.DXFStructureError:
-            try:
-                doc, _ = recover.readfile(name)
-            except Exception as e:  # noqa: BLE001 - any reader failure means the file is no DXF we can use
-                raise _FileError(f"not a readable DXF file ({e})")
-        except Exception as e:  # noqa: BLE001
-            raise _FileError(f"not a readable DXF file ({e})")
+        doc, raw, header = dxf_input.read(name)
+        header_keeping.keep_on_save(doc, header)
         code = units.declared_units(doc, raw)
         report.units = units.unit_name(code)
         diameter = units.to_drawing_units(settings["diameter"], settings["diameter_unit"], code, name)
-        end_radius = units.to_drawing_units(settings["end_radius"], settings["end_radius_unit"], code, name)
-        try:
-            result = relief.relieve(doc, diameter, pattern=settings["pattern"], min_angle=settings["min_angle"],
-                                    max_angle=settings["max_angle"], layers=settings["layers"],
-                                    layout=settings["layout"], end_radius=end_radius, along=settings["along"])
-        except KeyError as e:
-            raise _FileError(str(e.args[0]))
+        end_radius = units.to_drawing_units(settings["end_radius"], settings["end_radius_unit"], code, name,
+                                            "the end radius")
+        result = relief.relieve(doc, diameter, pattern=settings["pattern"], min_angle=settings["min_angle"],
+                                max_angle=settings["max_angle"], layers=settings["layers"],
+                                layout=settings["layout"], end_radius=end_radius, along=settings["along"])
         result.input, result.units = name, report.units
         report = result
         if not settings["dry_run"]:
-            folder = os.path.dirname(output)
-            if folder:
-                os.makedirs(folder, exist_ok=True)
-            doc.saveas(output)
+            safe_output.write_atomic(output, doc.write, encoding=doc.output_encoding, errors="dxfreplace")
             report.output = output
-        svg = picture.svg_text(report) if svg_path else None
-        return report.as_json(), svg, relief.summary_line(report)
-    except (_FileError, units.UnitError) as e:
+        if svg_path:
+            text = picture.svg_text(report)
+            safe_output.write_atomic(svg_path, lambda stream: stream.write(text))
+    except (dxf_input.InputError, units.UnitError, relief.DrawingError, safe_output.OutputError) as e:
         message = str(e)
         if message.startswith(name + ": "):
             message = message[len(name) + 2:]
         report.error = message
-        return report.as_json(), None, relief.summary_line(report)
+    except Exception as e:  # noqa: BLE001 - one file's failure must not cost the others their results
+        report.error = f"could not be processed ({type(e).__name__}: {e})"
+    return report.as_json(), relief.summary_line(report)
 
 
-class _FileError(Exception):
-    pass
+class _Terminated(BaseException):
+    """SIGTERM in the main process, handled like Ctrl-C."""
 
 
-def _progress(done, total):
-    if total < 2 or not sys.stderr.isatty() and not os.environ.get("KERFLINE_PROGRESS"):
-        return
-    width = 30
-    filled = width * done // total
-    sys.stderr.write(f"\r[{'#' * filled}{'.' * (width - filled)}] {done}/{total}")
-    if done == total:
-        sys.stderr.write("\n")
-    sys.stderr.flush()
+def _on_sigterm(signum, frame):
+    raise _Terminated()
+
+
+def _worker_signals():
+    # The main process answers Ctrl-C; a worker ends on the pool's SIGTERM through SystemExit, so
+    # that an output it is writing is removed and no traceback is printed.
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(EXIT_INTERRUPTED[signal.SIGTERM]))
+
+
+def _run(jobs, workers, results):
+    """Fills results (in input order) as files finish."""
+    bar = progress.bar(len(jobs))
+    try:
+        if workers == 1 or len(jobs) == 1:
+            for i, job in enumerate(jobs):
+                results[i] = process(job)
+                bar.update(1)
+        else:
+            with multiprocessing.get_context("fork").Pool(min(workers, len(jobs)), initializer=_worker_signals) as pool:
+                for i, result in pool.imap_unordered(_indexed, list(enumerate(jobs))):
+                    results[i] = result
+                    bar.update(1)
+    finally:
+        bar.close()
+
+
+def _settings(args):
+    diameter, diameter_unit = units.parse_size(args.tool_diameter)
+    end_radius, end_unit = units.parse_size(args.end_radius, allow_zero=True)
+    if end_radius > 0 and args.pattern not in relief.END_CORNER_PATTERNS:
+        raise UsageError(f"--end-radius: the {args.pattern} pattern has no end corner to round "
+                         f"(an end radius applies to {' and '.join(relief.END_CORNER_PATTERNS)})")
+    if args.jobs < 1:
+        raise UsageError("--jobs must be at least 1")
+    if not 0 <= args.min_angle <= args.max_angle <= 180:
+        raise UsageError("the angle window must satisfy 0 <= --min-angle <= --max-angle <= 180")
+    return {"diameter": diameter, "diameter_unit": diameter_unit, "end_radius": end_radius,
+            "end_radius_unit": end_unit, "pattern": args.pattern, "min_angle": args.min_angle,
+            "max_angle": args.max_angle, "layers": args.layer, "layout": args.layout, "along": args.along,
+            "dry_run": args.dry_run}
+
+
+def _write_report(args, settings, results):
+    document = {"tool_diameter": settings["diameter"], "tool_unit": settings["diameter_unit"],
+                "pattern": args.pattern, "min_angle": args.min_angle, "max_angle": args.max_angle,
+                "files": [r[0] for r in results]}
+
+    def fill(stream):
+        json.dump(document, stream, indent=1, ensure_ascii=False)
+        stream.write("\n")
+    safe_output.write_atomic(args.report, fill)
 
 
 def main(argv=None):
@@ -147,53 +205,38 @@ def main(argv=None):
     except SystemExit as e:
         return EXIT_USAGE if e.code else EXIT_OK
     try:
-        diameter, diameter_unit = units.parse_size(args.tool_diameter)
-        if args.end_radius.strip() in ("0", "0.0"):
-            end_radius, end_unit = 0.0, None
-        else:
-            end_radius, end_unit = units.parse_size(args.end_radius)
-        if args.jobs < 1:
-            raise UsageError("--jobs must be at least 1")
-        if not 0 <= args.min_angle <= args.max_angle <= 180:
-            raise UsageError("the angle window must satisfy 0 <= --min-angle <= --max-angle <= 180")
+        settings = _settings(args)
         outputs = _outputs(args)
+        safe_output.check_outputs(args.files, _everything_written(args, outputs))
     except (ValueError, UsageError) as e:
         print(f"kerfline-dxf: {e}", file=sys.stderr)
         return EXIT_USAGE
-    settings = {"diameter": diameter, "diameter_unit": diameter_unit, "end_radius": end_radius,
-                "end_radius_unit": end_unit, "pattern": args.pattern, "min_angle": args.min_angle,
-                "max_angle": args.max_angle, "layers": args.layer, "layout": args.layout, "along": args.along,
-                "dry_run": args.dry_run}
     jobs = [(name, out, _picture_path(args, name), settings) for name, out in zip(args.files, outputs)]
     results = [None] * len(jobs)
-    if args.jobs == 1 or len(jobs) == 1:
-        for i, job in enumerate(jobs):
-            results[i] = process(job)
-            _progress(i + 1, len(jobs))
-    else:
-        with multiprocessing.get_context("fork").Pool(min(args.jobs, len(jobs))) as pool:
-            for done, (i, result) in enumerate(pool.imap_unordered(_indexed, list(enumerate(jobs))), 1):
-                results[i] = result
-                _progress(done, len(jobs))
+    previous = signal.signal(signal.SIGTERM, _on_sigterm)
+    try:
+        _run(jobs, args.jobs, results)
+    except (KeyboardInterrupt, _Terminated) as e:
+        done = [r for r in results if r is not None]
+        for result in done:
+            print(result[1])
+        print(f"kerfline-dxf: interrupted: {len(done)} of {len(jobs)} files done; no output was left half-written",
+              file=sys.stderr)
+        return EXIT_INTERRUPTED[signal.SIGTERM if isinstance(e, _Terminated) else signal.SIGINT]
+    finally:
+        signal.signal(signal.SIGTERM, previous)
     status = EXIT_OK
-    for (name, _, svg_path, _), (report_json, svg, line) in zip(jobs, results):
+    for (name, _, _, _), (report_json, line) in zip(jobs, results):
         print(line)
         if report_json["error"]:
             print(f"kerfline-dxf: {name}: {report_json['error']}", file=sys.stderr)
             status = EXIT_FAILED
-        if svg is not None and svg_path:
-            folder = os.path.dirname(svg_path)
-            if folder:
-                os.makedirs(folder, exist_ok=True)
-            with open(svg_path, "w", encoding="utf-8") as f:
-                f.write(svg)
     if args.report:
-        document = {"tool_diameter": diameter, "tool_unit": diameter_unit, "pattern": args.pattern,
-                    "min_angle": args.min_angle, "max_angle": args.max_angle,
-                    "files": [r[0] for r in results]}
-        with open(args.report, "w", encoding="utf-8") as f:
-            json.dump(document, f, indent=1, ensure_ascii=False)
-            f.write("\n")
+        try:
+            _write_report(args, settings, results)
+        except safe_output.OutputError as e:
+            print(f"kerfline-dxf: {e}", file=sys.stderr)
+            status = EXIT_FAILED
     return status
 
 

@@ -10,7 +10,8 @@ from ezdxf.math import Vec3
 
 CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
 # Attributes that new pieces take over from the side they replace.
-_INHERITED = ("layer", "color", "linetype", "lineweight", "ltscale", "true_color", "transparency", "invisible")
+_INHERITED = ("layer", "color", "linetype", "lineweight", "ltscale", "true_color", "transparency", "invisible",
+              "thickness")
 
 
 def _vec(engine, p):
@@ -145,8 +146,8 @@ def _sweep(piece):
     return sweep
 
 
-def _set_arc(entity, piece):
-    """An ARC entity made to run along the piece, in the entity's own OCS."""
+def _set_arc(entity, piece, elevation):
+    """An ARC entity made to run along the piece, in the entity's own OCS at its elevation."""
     ocs = entity.ocs()
     center = ocs.from_wcs(Vec3(piece.center.x, piece.center.y, 0.0))
     start = ocs.from_wcs(Vec3(piece.start.x, piece.start.y, 0.0))
@@ -155,26 +156,71 @@ def _set_arc(entity, piece):
     ccw_in_ocs = piece.ccw != _flipped(entity)
     if not ccw_in_ocs:
         start, end = end, start
-    entity.dxf.center = Vec3(center.x, center.y, center.z)
+    entity.dxf.center = Vec3(center.x, center.y, elevation)
     entity.dxf.radius = piece.radius
     entity.dxf.start_angle = math.degrees(math.atan2(start.y - center.y, start.x - center.x))
     entity.dxf.end_angle = math.degrees(math.atan2(end.y - center.y, end.x - center.x))
 
 
-def _set_line(entity, piece, reversed_):
+class _Side:
+    """What new pieces take over from the side they replace: its attributes, its plane (the
+    elevation of a LINE, interpolated along it, or the OCS of an ARC), its XDATA and the groups
+    it belongs to."""
+
+    def __init__(self, entity):
+        self.entity = entity
+        self.kind = entity.dxftype()
+        self.attributes = _copy_attributes(entity)
+        if self.kind == "LINE":
+            self.start, self.end = Vec3(entity.dxf.start), Vec3(entity.dxf.end)
+        else:
+            self.elevation = Vec3(entity.dxf.center).z
+            if entity.dxf.hasattr("extrusion"):
+                self.attributes["extrusion"] = Vec3(entity.dxf.extrusion)
+        doc = entity.doc
+        groups = doc.groups.groups() if doc is not None and doc.dxfversion > "AC1009" else ()
+        self.groups = [g for g in groups if entity in g]
+
+    def z(self, x, y):
+        """The world z of the side's plane at (x, y)."""
+        if self.kind == "LINE":
+            a, b = self.start, self.end
+            length2 = (b.x - a.x) ** 2 + (b.y - a.y) ** 2
+            t = 0.0 if length2 == 0 else min(1.0, max(0.0, ((x - a.x) * (b.x - a.x) + (y - a.y) * (b.y - a.y)) / length2))
+            return a.z + t * (b.z - a.z)
+        return self.entity.ocs().to_wcs(Vec3(0, 0, self.elevation)).z
+
+    def adopt(self, new):
+        """The side's XDATA and group memberships for a new piece."""
+        if self.entity.xdata:
+            for appid in self.entity.xdata.data:
+                new.set_xdata(appid, [(t.code, t.value) for t in self.entity.get_xdata(appid)])
+        for group in self.groups:
+            group.extend([new])
+            new.append_reactor_handle(group.dxf.handle)
+        return new
+
+
+def _set_line(entity, piece, reversed_, side):
     a, b = (piece.end, piece.start) if reversed_ else (piece.start, piece.end)
-    z0, z1 = entity.dxf.start.z, entity.dxf.end.z
-    entity.dxf.start = Vec3(a.x, a.y, z0)
-    entity.dxf.end = Vec3(b.x, b.y, z1)
+    entity.dxf.start = Vec3(a.x, a.y, side.z(a.x, a.y))
+    entity.dxf.end = Vec3(b.x, b.y, side.z(b.x, b.y))
 
 
-def _new_piece_entity(layout, piece, attributes, engine):
+def _new_piece_entity(layout, piece, side, engine):
+    attributes = dict(side.attributes)
     if piece.kind == engine.PieceKind.Line:
-        return layout.add_line((piece.start.x, piece.start.y), (piece.end.x, piece.end.y), dxfattribs=attributes)
-    a, b = (piece.start, piece.end) if piece.ccw else (piece.end, piece.start)
-    c = piece.center
-    return layout.add_arc((c.x, c.y), piece.radius, math.degrees(math.atan2(a.y - c.y, a.x - c.x)),
-                          math.degrees(math.atan2(b.y - c.y, b.x - c.x)), dxfattribs=attributes)
+        a, b = piece.start, piece.end
+        attributes.pop("extrusion", None)
+        new = layout.add_line((a.x, a.y, side.z(a.x, a.y)), (b.x, b.y, side.z(b.x, b.y)), dxfattribs=attributes)
+        return side.adopt(new)
+    new = layout.add_arc((0, 0), piece.radius, 0, 90, dxfattribs=attributes)
+    if side.kind == "LINE":
+        elevation = side.z(piece.center.x, piece.center.y)
+    else:
+        elevation = side.elevation
+    _set_arc(new, piece, elevation)
+    return side.adopt(new)
 
 
 def _own_run(pieces, source):
@@ -241,15 +287,15 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
         # The entity keeps the first piece of its own kind; the others are new entities.
         wanted = engine.PieceKind.Line if kind == "LINE" else engine.PieceKind.Arc
         keep = next((p for p in own if p.kind == wanted), None)
-        attributes = _copy_attributes(entity)
+        side = _Side(entity)
         for piece in own:
             if piece is keep:
                 if kind == "LINE":
-                    _set_line(entity, piece, reversed_)
+                    _set_line(entity, piece, reversed_, side)
                 else:
-                    _set_arc(entity, piece)
+                    _set_arc(entity, piece, side.elevation)
             else:
-                _new_piece_entity(layout, piece, attributes, engine)
+                _new_piece_entity(layout, piece, side, engine)
         if keep is None:
             layout.delete_entity(entity)
 
@@ -259,3 +305,26 @@ def _reverse(engine, piece):
     r.kind, r.center, r.radius, r.source, r.relief = piece.kind, piece.center, piece.radius, piece.source, piece.relief
     r.start, r.end, r.ccw = piece.end, piece.start, not piece.ccw
     return r
+
+
+def insert_polylines(inserts, sagitta):
+    """The curves inside block references, as world polylines for the picture."""
+    from ezdxf import path as ezpath
+    lines = []
+    for insert in inserts:
+        for entity in _virtual_curves(insert):
+            try:
+                points = [(p.x, p.y) for p in ezpath.make_path(entity).flattening(sagitta)]
+            except (TypeError, ValueError):  # an entity without a path of its own
+                continue
+            if len(points) >= 2:
+                lines.append(points)
+    return lines
+
+
+def _virtual_curves(insert, depth=0):
+    for entity in insert.virtual_entities():
+        if entity.dxftype() == "INSERT" and depth < 16:
+            yield from _virtual_curves(entity, depth + 1)
+        elif entity.dxftype() in CURVES:
+            yield entity

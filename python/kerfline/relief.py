@@ -3,11 +3,16 @@ import dataclasses
 import math
 from typing import List, Optional
 
-from kerfline import engine_loader, geometry_io
+from kerfline import engine_loader, geometry_io, reason_codes
 
 PATTERNS = ("arc", "corner", "square")
+END_CORNER_PATTERNS = ("arc", "corner")  # the square notch has no end corner, so no C
 DEFAULT_MIN_ANGLE = 0.0
 DEFAULT_MAX_ANGLE = 120.0
+
+
+class DrawingError(ValueError):
+    """The drawing lacks what was asked for (a layout, a layer)."""
 
 
 @dataclasses.dataclass
@@ -40,6 +45,10 @@ class FileReport:
     layout: Optional[str] = None
     layouts_with_geometry: List[str] = dataclasses.field(default_factory=list)
     not_relieved: List[str] = dataclasses.field(default_factory=list)  # outlines or blocks left alone, and why
+    # How many of each were left alone: open chains, outlines holding splines or ellipses, block
+    # references whose blocks hold curves.
+    left_alone: dict = dataclasses.field(default_factory=lambda: {"open_chains": 0, "spline_outlines": 0,
+                                                                  "block_references": 0})
     tool_diameter: Optional[float] = None  # in drawing units
     pictures: dict = dataclasses.field(default_factory=dict, repr=False)  # for the SVG: outlines as relieved
 
@@ -74,7 +83,7 @@ def choose_layout(doc, name=None):
     paper-space layout that does."""
     if name is not None:
         if name not in doc.layouts:
-            raise KeyError(f"no layout named {name!r} (layouts: {', '.join(doc.layouts.names_in_taborder())})")
+            raise DrawingError(f"no layout named {name!r} (layouts: {', '.join(doc.layouts.names_in_taborder())})")
         return doc.layouts.get(name)
     msp = doc.modelspace()
     if has_geometry(msp):
@@ -84,18 +93,36 @@ def choose_layout(doc, name=None):
     return msp
 
 
-def _blocks_with_curves(doc, layout, layers):
-    notes = []
-    seen = set()
-    for insert in layout.query("INSERT"):
-        name = insert.dxf.name
-        if name in seen or layers and insert.dxf.layer not in layers:
-            continue
-        seen.add(name)
+def _block_holds_curves(doc, name, known):
+    """Whether the block, or a block it inserts, holds curves."""
+    if name not in known:
+        known[name] = False
         block = doc.blocks.get(name)
-        if block is not None and any(e.dxftype() in geometry_io.CURVES for e in block):
-            notes.append(f"block {name!r}: outlines inside blocks are not relieved")
-    return notes
+        if block is not None:
+            known[name] = any(e.dxftype() in geometry_io.CURVES or
+                              e.dxftype() == "INSERT" and _block_holds_curves(doc, e.dxf.name, known) for e in block)
+    return known[name]
+
+
+def _inserts_with_curves(doc, layout, wanted):
+    known = {}
+    return [insert for insert in layout.query("INSERT")
+            if wanted(insert) and _block_holds_curves(doc, insert.dxf.name, known)]
+
+
+def _layer_filter(doc, layout, layers):
+    """A test of an entity's layer against the names asked for, matched as DXF matches layer
+    names (case-insensitively); DrawingError for a name the file has no layer of."""
+    if not layers:
+        return lambda entity: True
+    wanted = {name.casefold() for name in layers}
+    present = {layer.dxf.name.casefold() for layer in doc.layers}
+    present.update(e.dxf.layer.casefold() for e in layout if e.dxf.hasattr("layer"))
+    missing = [name for name in layers if name.casefold() not in present]
+    if missing:
+        names = ", ".join(sorted({layer.dxf.name for layer in doc.layers}, key=str.casefold))
+        raise DrawingError(f"no layer named {', '.join(repr(n) for n in missing)} (layers: {names})")
+    return lambda entity: entity.dxf.get("layer", "0").casefold() in wanted
 
 
 def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, max_angle=DEFAULT_MAX_ANGLE,
@@ -107,12 +134,17 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         raise ValueError(f"pattern must be one of {', '.join(PATTERNS)}, not {pattern!r}")
     if not tool_diameter > 0:
         raise ValueError("the tool diameter must be greater than 0")
+    if not end_radius >= 0:
+        raise ValueError("the end radius must be 0 or more")
+    if end_radius > 0 and pattern not in END_CORNER_PATTERNS:
+        raise ValueError(f"the {pattern} pattern has no end corner to round: an end radius applies to "
+                         f"{' and '.join(END_CORNER_PATTERNS)}")
     target = layout if hasattr(layout, "query") else choose_layout(doc, layout)
-    layers = set(layers or [])
+    wanted = _layer_filter(doc, target, layers)
     report = FileReport(layout=target.name, layouts_with_geometry=layouts_with_geometry(doc),
                         tool_diameter=float(tool_diameter))
 
-    candidates = [e for e in target if e.dxftype() in geometry_io.CURVES and (not layers or e.dxf.layer in layers)]
+    candidates = [e for e in target if e.dxftype() in geometry_io.CURVES and wanted(e)]
     sagitta = float(tool_diameter) * 1e-3
     entities, paths = [], []
     for entity in candidates:
@@ -138,18 +170,27 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             outline=corner.outline, point=[corner.point.x, corner.point.y], angle=round(corner.angle, 6),
             status="relieved" if corner.relieved else "skipped",
             reason=None if corner.relieved else corner.reason,
-            reason_code=None if corner.relieved else corner.reason_code,
+            reason_code=None if corner.relieved else reason_codes.identifier(corner.reason_code),
             A=corner.A, B=corner.B, C=corner.C))
     outlines = list(result.outlines)
     for index, outline in enumerate(outlines):
-        if not outline.supported:
+        if not outline.closed:
+            report.left_alone["open_chains"] += 1
+            report.not_relieved.append(f"outline {index}: an open chain, whose ends do not meet")
+        elif not outline.supported:
+            report.left_alone["spline_outlines"] += 1
             kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
             report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
         if outline.changed:
             geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
-    report.not_relieved.extend(_blocks_with_curves(doc, target, layers))
+    inserts = _inserts_with_curves(doc, target, wanted)
+    report.left_alone["block_references"] = len(inserts)
+    for name in sorted({insert.dxf.name for insert in inserts}):
+        report.not_relieved.append(f"block {name!r}: outlines inside blocks are not relieved")
     report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
-                       "holes": [o.hole for o in outlines]}
+                       "holes": [o.hole for o in outlines],
+                       "left_alone": [not o.closed or not o.supported for o in outlines],
+                       "blocks": geometry_io.insert_polylines(inserts, sagitta)}
     return report
 
 
@@ -162,12 +203,18 @@ def _piece_tuple(engine, piece):
     return ("line", (piece.start.x, piece.start.y), (piece.end.x, piece.end.y), piece.relief)
 
 
+def _counted(n, one, many):
+    return f"{n} {one if n == 1 else many}"
+
+
 def summary_line(report):
-    """One line per file for standard output."""
+    """One line per file for standard output: the corners, the tool in drawing units, what was
+    left alone, and the output."""
     if report.error:
-        return f"{report.input}: error: {report.error}"
+        written = f" (the drawing was written -> {report.output})" if report.output else ""
+        return f"{report.input}: error: {report.error}{written}"
     total = len(report.corners)
-    text = f"{report.input}: {total} inside corner{'s' if total != 1 else ''}, {report.relieved} relieved"
+    text = f"{report.input}: {_counted(total, 'inside corner', 'inside corners')}, {report.relieved} relieved"
     if report.skipped:
         counts = {}
         for c in report.corners:
@@ -175,6 +222,17 @@ def summary_line(report):
                 counts[c.reason_code] = counts.get(c.reason_code, 0) + 1
         detail = ", ".join(f"{n} {code}" for code, n in counts.items())
         text += f", {report.skipped} skipped ({detail})"
+    if report.tool_diameter is not None:
+        text += f", tool {report.tool_diameter:.6g} {report.units or 'drawing units'}"
+    left = report.left_alone
+    alone = [text for n, text in ((left["open_chains"], _counted(left["open_chains"], "open chain", "open chains")),
+                                  (left["spline_outlines"], _counted(left["spline_outlines"], "outline with splines or ellipses",
+                                                                     "outlines with splines or ellipses")),
+                                  (left["block_references"], _counted(left["block_references"], "block reference",
+                                                                      "block references") + " with curves"))
+             if n]
+    if alone:
+        text += f"; left alone: {', '.join(alone)}"
     if report.output:
         text += f" -> {report.output}"
     return text

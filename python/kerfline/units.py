@@ -16,8 +16,9 @@ class UnitError(ValueError):
     pass
 
 
-def parse_size(text):
-    """'6' -> (6.0, None); '6mm' -> (6.0, 'mm'). ValueError for anything else."""
+def parse_size(text, allow_zero=False):
+    """'6' -> (6.0, None); '6mm' -> (6.0, 'mm'). ValueError for anything else; 0 (with or
+    without a unit) only when allowed."""
     match = _SIZE.match(str(text))
     if not match:
         raise ValueError(f"not a size: {text!r}")
@@ -25,8 +26,10 @@ def parse_size(text):
     if unit is not None and unit not in SUFFIXES:
         raise ValueError(f"unknown unit {match.group(2)!r} in {text!r} (mm, cm, m, in, ft, mil)")
     value = float(match.group(1))
+    if allow_zero and value == 0:
+        return 0.0, None
     if not value > 0:
-        raise ValueError(f"the size must be greater than 0: {text!r}")
+        raise ValueError(f"the size must be greater than 0{' or 0' if allow_zero else ''}: {text!r}")
     return value, unit
 
 
@@ -44,12 +47,12 @@ def unit_name(code):
     return UNITS.get(code, (f"units {code}", None))[0]
 
 
-def to_drawing_units(value, unit, code, filename):
+def to_drawing_units(value, unit, code, filename, what="the tool diameter"):
     """A size in drawing units: as given when it has no unit, else converted by the declared units."""
     if unit is None:
         return value
     if code is None:
-        raise UnitError(f"{filename}: the tool diameter has a unit ({unit}) but the file declares no units; "
+        raise UnitError(f"{filename}: {what} has a unit ({unit}) but the file declares no units; "
                         "give it as a plain number in drawing units")
     per_unit = UNITS.get(code, (None, None))[1]
     if per_unit is None:

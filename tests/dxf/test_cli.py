@@ -25,7 +25,7 @@ def test_the_tool_relieves_a_file_beside_itself_and_prints_one_line(scratch):
     done = subprocess.run([TOOL, part, "--tool-diameter", "6mm", "--pattern", "arc"], capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
     out = os.path.join(scratch, "part-relieved.dxf")
-    assert done.stdout == f"{part}: 8 inside corners, 8 relieved -> {out}\n"
+    assert done.stdout == f"{part}: 8 inside corners, 8 relieved, tool 6 mm -> {out}\n"
     assert os.path.exists(out)
 
 
@@ -128,7 +128,7 @@ def test_the_report_keeps_its_schema(scratch):
 def test_a_dry_run_writes_no_drawing(scratch, capsys):
     part = write(scratch, "part.dxf")
     assert cli.main([part, "--tool-diameter", "6", "--dry-run"]) == 0
-    assert capsys.readouterr().out.strip() == f"{part}: 8 inside corners, 8 relieved"
+    assert capsys.readouterr().out.strip() == f"{part}: 8 inside corners, 8 relieved, tool 6 mm"
     assert os.listdir(scratch) == ["part.dxf"]
 
 

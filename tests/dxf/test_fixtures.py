@@ -60,7 +60,7 @@ def test_every_inside_corner_is_relieved_with_tool_reach_or_skipped_with_a_reaso
     check_file(scratch, name, pattern)
 
 
-@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+@pytest.mark.parametrize("pattern", ["arc", "corner"])
 def test_an_end_radius_keeps_the_tool_reach(scratch, pattern):
     report = check_file(scratch, "finger_panel", pattern, "--end-radius", "1")
     assert all(c["C"] == 1 for c in report["corners"])
@@ -75,7 +75,7 @@ def check_file(scratch, name, pattern, *extra):
     if "relieved" in expected:
         assert sum(c["status"] == "relieved" for c in report["corners"]) == expected["relieved"]
     if "no_room" in expected:
-        assert sum(c["status"] == "skipped" and c["reason_code"] == "no room" for c in report["corners"]) == expected["no_room"]
+        assert sum(c["status"] == "skipped" and c["reason_code"] == "no-room" for c in report["corners"]) == expected["no_room"]
     layout = report["layout"]
     if "layout" in expected:
         assert layout == expected["layout"]
@@ -140,14 +140,14 @@ def test_a_hole_too_close_to_a_corner_leaves_that_corner_alone(scratch):
 def test_narrow_corners_are_skipped_by_the_square_notch_and_relieved_by_the_arc(scratch):
     _, _, _, _, square = run(scratch, "narrow_triangle", "square")
     narrow = [c for c in square["corners"] if abs(c["angle"] - 30) < 1e-6]
-    assert len(narrow) == 1 and narrow[0]["status"] == "skipped" and narrow[0]["reason_code"] == "no tool reach"
+    assert len(narrow) == 1 and narrow[0]["status"] == "skipped" and narrow[0]["reason_code"] == "no-tool-reach"
     _, _, _, _, arc = run(scratch, "narrow_triangle", "arc")
     assert all(c["status"] == "relieved" for c in arc["corners"])
 
 
 def test_polygonised_circles_and_fillets_are_outside_the_default_window(scratch):
     _, _, _, _, report = run(scratch, "polygonised_circle", "corner")
-    assert {c["reason_code"] for c in report["corners"]} == {"angle outside 0–120°"}
+    assert {c["reason_code"] for c in report["corners"]} == {"angle-outside-window"}
 
 
 def test_splines_ellipses_and_blocks_are_reported_not_relieved(scratch):
