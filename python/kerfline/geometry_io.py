@@ -195,9 +195,11 @@ class _Side:
         if self.entity.xdata:
             for appid in self.entity.xdata.data:
                 new.set_xdata(appid, [(t.code, t.value) for t in self.entity.get_xdata(appid)])
+        reactors = set(self.entity.get_reactors())
         for group in self.groups:
             group.extend([new])
-            new.append_reactor_handle(group.dxf.handle)
+            if group.dxf.handle in reactors:
+                new.append_reactor_handle(group.dxf.handle)
         return new
 
 

@@ -1,31 +1,51 @@
-"""The header as the user had it: ezdxf fills a file without a HEADER section with its defaults
-and, on saving, sets extents, limits, GUIDs and a maintenance version. Only what must change
-(the next handle, the dates and GUID of this update where the file has them, the version when
-ezdxf cannot write the file's own) changes; what the file did not have is not added, but for
-$ACADVER, which ezdxf always writes."""
-import re
+"""The header as the user had it. ezdxf fills a file without a HEADER section with its defaults,
+gives a loaded drawing a new creation date and paper-space variables, and on saving sets
+extents, limits, GUIDs and a maintenance version. Here only what must change changes (the next
+handle, the update's date and GUID where the file has them, the version when ezdxf cannot write
+the file's own); what the file did not have is not added, but for $ACADVER, which ezdxf always
+writes."""
+import io
 
-from ezdxf.lldxf.const import DXF12
+from ezdxf.lldxf.const import DXF12, DXF2007
 
 # Variables whose new value ezdxf sets rightly on saving, where the file has them.
 _UPDATED = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED", "$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$CMATERIAL",
             "$DWGCODEPAGE"}
-_ASCII_HEADER = re.compile(rb"(?m)^[ \t]*2[ \t]*\r?\n[ \t]*HEADER[ \t]*\r?$")
 
 
-def _has_header_section(raw):
-    return bool(_ASCII_HEADER.search(raw)) or b"\x02\x00HEADER\x00" in raw or b"\x02HEADER\x00" in raw
+def _file_header(raw, encoding):
+    """The HEADER section as the file holds it, or None: read from the bytes, because ezdxf
+    itself sets the creation date and paper-space variables while it loads a drawing."""
+    from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader, tag_compiler
+    from ezdxf.sections.header import HeaderSection
+    if raw.startswith(b"AutoCAD Binary DXF"):
+        tags = iter(binary_tags_loader(raw))
+    else:
+        text = io.TextIOWrapper(io.BytesIO(raw), encoding=encoding, errors="surrogateescape")
+        tags = iter(tag_compiler(ascii_tags_loader(text)))
+    section = []
+    for tag in tags:
+        if tag.code == 999:
+            continue
+        if len(section) < 2 and (tag.code, tag.value) != ((0, "SECTION"), (2, "HEADER"))[len(section)]:
+            return None
+        section.append(tag)
+        if (tag.code, tag.value) == (0, "ENDSEC"):
+            return HeaderSection.load(section[:-1])
+    return None
 
 
 def snapshot(doc, raw):
     """The header variables the file itself holds; ezdxf's defaults for a file without a
     HEADER section are dropped from the document (all but $ACADVER, which ezdxf always writes)."""
-    if not _has_header_section(raw):
+    encoding = "utf-8" if doc.dxfversion >= DXF2007 else doc.encoding
+    header = _file_header(raw, encoding)
+    if header is None:
         for name in list(doc.header.varnames()):
             if name != "$ACADVER":
                 del doc.header[name]
         return {}
-    return {name: doc.header[name] for name in doc.header.varnames()}
+    return {name: header[name] for name in header.varnames()}
 
 
 def keep_on_save(doc, original):

@@ -231,3 +231,52 @@ ALL = {
     "paper_space_only": paper_space_only,
     "bad_extents": bad_extents,
 }
+
+
+def elevated_pocket(path):
+    """A plate with a pocket of loose LINEs at z = 2 with thickness 1.5, as CAM programs draw a
+    pocket's depth: the bottom side carries XDATA, and the four sides form the GROUP 'POCKET'."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    doc.appids.add("KERFCAM")
+    msp.add_lwpolyline(rect(-20, -20, 120, 100), close=True)
+    corners = rect(0, 0, 60, 30)
+    sides = []
+    for i in range(4):
+        a, b = corners[i], corners[(i + 1) % 4]
+        sides.append(msp.add_line((*a, 2.0), (*b, 2.0), dxfattribs={"layer": "POCKET", "thickness": 1.5}))
+    sides[0].set_xdata("KERFCAM", [(1000, "finish pass"), (1040, 0.2)])
+    doc.groups.new("POCKET").set_data(sides)
+    doc.saveas(path)
+    return {"corners": 4}
+
+
+def strip_header_variables(path, names):
+    """Removes header variables from a DXF file as written, as other programs leave them out."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    out, i, in_header, skipping = [], 0, False, False
+    while i + 1 < len(lines):
+        code, value = lines[i].strip(), lines[i + 1]
+        if code == "2" and value.strip() == "HEADER":
+            in_header = True
+        elif code == "0" and value.strip() == "ENDSEC":
+            in_header = skipping = False
+        if in_header and code == "9":
+            skipping = value.strip() in names
+        if not skipping:
+            out += [lines[i], lines[i + 1]]
+        i += 2
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def set_header_version(path, version):
+    """Rewrites $ACADVER, as a file of another release names itself."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index("$ACADVER")
+    value = text.index("\n", text.index("\n", start) + 1) + 1
+    end = text.index("\n", value)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:value] + version + text[end:])
