@@ -171,12 +171,12 @@ class _Side:
         self.entity = entity
         self.kind = entity.dxftype()
         self.attributes = _copy_attributes(entity)
+        if entity.dxf.hasattr("extrusion"):
+            self.attributes["extrusion"] = Vec3(entity.dxf.extrusion)
         if self.kind == "LINE":
             self.start, self.end = Vec3(entity.dxf.start), Vec3(entity.dxf.end)
         else:
             self.elevation = Vec3(entity.dxf.center).z
-            if entity.dxf.hasattr("extrusion"):
-                self.attributes["extrusion"] = Vec3(entity.dxf.extrusion)
         doc = entity.doc
         groups = doc.groups.groups() if doc is not None and doc.dxfversion > "AC1009" else ()
         self.groups = [g for g in groups if entity in g]
@@ -210,18 +210,16 @@ def _set_line(entity, piece, reversed_, side):
 
 
 def _new_piece_entity(layout, piece, side, engine):
+    """A new LINE or ARC for a piece, in the side's plane and with its extrusion (an ARC's OCS;
+    a LINE's direction of thickness)."""
     attributes = dict(side.attributes)
     if piece.kind == engine.PieceKind.Line:
         a, b = piece.start, piece.end
-        attributes.pop("extrusion", None)
         new = layout.add_line((a.x, a.y, side.z(a.x, a.y)), (b.x, b.y, side.z(b.x, b.y)), dxfattribs=attributes)
         return side.adopt(new)
     new = layout.add_arc((0, 0), piece.radius, 0, 90, dxfattribs=attributes)
-    if side.kind == "LINE":
-        elevation = side.z(piece.center.x, piece.center.y)
-    else:
-        elevation = side.elevation
-    _set_arc(new, piece, elevation)
+    c = piece.center
+    _set_arc(new, piece, new.ocs().from_wcs(Vec3(c.x, c.y, side.z(c.x, c.y))).z)
     return side.adopt(new)
 
 

@@ -234,8 +234,9 @@ ALL = {
 
 
 def elevated_pocket(path):
-    """A plate with a pocket of loose LINEs at z = 2 with thickness 1.5, as CAM programs draw a
-    pocket's depth: the bottom side carries XDATA, and the four sides form the GROUP 'POCKET'."""
+    """A plate with a pocket of loose LINEs at z = 2 with thickness 1.5 downwards (extrusion
+    (0, 0, -1)), as CAM programs draw a pocket's depth: the bottom side carries XDATA, and the
+    four sides form the GROUP 'POCKET'."""
     doc = new_doc()
     msp = doc.modelspace()
     doc.appids.add("KERFCAM")
@@ -244,11 +245,15 @@ def elevated_pocket(path):
     sides = []
     for i in range(4):
         a, b = corners[i], corners[(i + 1) % 4]
-        sides.append(msp.add_line((*a, 2.0), (*b, 2.0), dxfattribs={"layer": "POCKET", "thickness": 1.5}))
+        sides.append(msp.add_line((*a, 2.0), (*b, 2.0), dxfattribs={"layer": "POCKET", "thickness": 1.5,
+                                                                               "extrusion": (0, 0, -1)}))
     sides[0].set_xdata("KERFCAM", [(1000, "finish pass"), (1040, 0.2)])
     doc.groups.new("POCKET").set_data(sides)
     doc.saveas(path)
     return {"corners": 4}
+
+
+ALL["elevated_pocket"] = elevated_pocket
 
 
 def strip_header_variables(path, names):
