@@ -124,7 +124,11 @@ def process(job):
         result.input, result.units = name, report.units
         report = result
         if not settings["dry_run"]:
-            safe_output.write_atomic(output, doc.write, encoding=doc.output_encoding, errors="dxfreplace")
+            # A binary DXF stays binary.
+            if raw.startswith(dxf_input.BINARY_SENTINEL):
+                safe_output.write_atomic(output, lambda stream: doc.write(stream, fmt="bin"), binary=True)
+            else:
+                safe_output.write_atomic(output, doc.write, encoding=doc.output_encoding, errors="dxfreplace")
             report.output = output
         if svg_path:
             text = picture.svg_text(report)

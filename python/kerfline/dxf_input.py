@@ -5,6 +5,9 @@ import ezdxf
 from kerfline import header_keeping
 
 
+BINARY_SENTINEL = header_keeping.BINARY_SENTINEL
+
+
 class InputError(Exception):
     """The input cannot be used; the message says why, without the file's name."""
 

@@ -8,6 +8,8 @@ import io
 
 from ezdxf.lldxf.const import DXF12, DXF2007
 
+BINARY_SENTINEL = b"AutoCAD Binary DXF"
+
 # Variables whose new value ezdxf sets rightly on saving, where the file has them.
 _UPDATED = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED", "$TDUPDATE", "$TDUUPDATE", "$VERSIONGUID", "$CMATERIAL",
             "$DWGCODEPAGE"}
@@ -18,11 +20,11 @@ def _file_header(raw, encoding):
     itself sets the creation date and paper-space variables while it loads a drawing."""
     from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader, tag_compiler
     from ezdxf.sections.header import HeaderSection
-    if raw.startswith(b"AutoCAD Binary DXF"):
-        tags = iter(binary_tags_loader(raw))
+    if raw.startswith(BINARY_SENTINEL):
+        loader = binary_tags_loader(raw)
     else:
-        text = io.TextIOWrapper(io.BytesIO(raw), encoding=encoding, errors="surrogateescape")
-        tags = iter(tag_compiler(ascii_tags_loader(text)))
+        loader = ascii_tags_loader(io.TextIOWrapper(io.BytesIO(raw), encoding=encoding, errors="surrogateescape"))
+    tags = iter(tag_compiler(loader))
     section = []
     for tag in tags:
         if tag.code == 999:

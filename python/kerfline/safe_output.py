@@ -55,9 +55,9 @@ def _mode_for(path):
         return 0o666 & ~mask
 
 
-def write_atomic(path, fill, encoding="utf-8", errors="strict"):
-    """Writes a text file through fill(stream): into a temporary file beside the target, then
-    renamed over it. An exception or an interrupt (KeyboardInterrupt, SystemExit) leaves the
+def write_atomic(path, fill, encoding="utf-8", errors="strict", binary=False):
+    """Writes a file through fill(stream), a text stream unless binary: into a temporary file
+    beside the target, then renamed over it. An exception or an interrupt (KeyboardInterrupt, SystemExit) leaves the
     earlier file, or none, and no temporary file. OutputError for a file that cannot be
     written."""
     folder = os.path.dirname(path) or "."
@@ -74,7 +74,8 @@ def write_atomic(path, fill, encoding="utf-8", errors="strict"):
     except OSError as e:
         raise OutputError(f"cannot write {path} ({reason(e)})") from None
     try:
-        with os.fdopen(handle, "w", encoding=encoding, errors=errors) as stream:
+        stream = os.fdopen(handle, "wb") if binary else os.fdopen(handle, "w", encoding=encoding, errors=errors)
+        with stream:
             fill(stream)
             stream.flush()
             os.fsync(stream.fileno())

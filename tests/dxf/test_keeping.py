@@ -3,6 +3,7 @@ elevation, thickness, extrusion, XDATA and groups of the side they replace; the 
 the file had it; the version stays where ezdxf can write it."""
 import math
 import os
+import struct
 
 import ezdxf
 import pytest
@@ -138,3 +139,25 @@ def test_the_version_stays_where_ezdxf_can_write_it(scratch, version, written):
             fixtures.set_header_version(path, version)
     source, output = relieve_file(scratch, drawing)
     assert ezdxf.readfile(output).dxfversion == written
+
+
+def test_a_binary_dxf_stays_binary_with_its_header(scratch):
+    def binary(path):
+        doc = fixtures.new_doc()
+        doc.header["$TDCREATE"] = 2450000.25
+        doc.header["$LASTSAVEDBY"] = "Jürgen"
+        doc.modelspace().add_lwpolyline(fixtures.rect(0, 0, 100, 60), close=True)
+        doc.modelspace().add_lwpolyline(fixtures.rect(20, 20, 30, 20), close=True)
+        doc.saveas(path, fmt="bin")
+    source, output = relieve_file(scratch, binary)
+    with open(output, "rb") as f:
+        assert f.read(22) == b"AutoCAD Binary DXF\r\n\x1a\x00"
+    doc = ezdxf.readfile(output)
+    assert len(list(doc.modelspace().query("LWPOLYLINE"))[1]) > 4  # relieved
+    assert doc.header["$LASTSAVEDBY"] == "Jürgen"
+    with open(output, "rb") as f:
+        raw = f.read()
+    # $TDCREATE as the file holds it (ezdxf's loader would show a new date).
+    at = raw.index(b"$TDCREATE\x00")
+    assert raw[at + 10:at + 12] == (40).to_bytes(2, "little")
+    assert struct.unpack("<d", raw[at + 12:at + 20])[0] == 2450000.25
