@@ -10,10 +10,14 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def fresh_clone(target):
-    """The repository's files as a clone has them: tracked and new ones, no build folder."""
-    names = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=REPO, capture_output=True,
-                           check=True).stdout.decode().split("\0")
-    for name in filter(None, names):
+    """The repository's files as a clone has them: tracked and new ones, no build folder (the
+    whole tree but its build and output folders where it is no git checkout)."""
+    listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=REPO, capture_output=True)
+    if listed.returncode != 0:
+        shutil.copytree(REPO, target, symlinks=True,
+                        ignore=shutil.ignore_patterns("build", "out", "node_modules", ".git"))
+        return
+    for name in filter(None, listed.stdout.decode().split("\0")):
         source = os.path.join(REPO, name)
         if os.path.isfile(source):
             os.makedirs(os.path.dirname(os.path.join(target, name)), exist_ok=True)
