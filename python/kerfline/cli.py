@@ -250,4 +250,8 @@ def _indexed(item):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:  # Ctrl-C outside the files' work: nothing half-written, no traceback
+        print("kerfline-dxf: interrupted", file=sys.stderr)
+        sys.exit(EXIT_INTERRUPTED[signal.SIGINT])
