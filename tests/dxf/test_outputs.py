@@ -110,7 +110,7 @@ def test_an_interrupted_run_keeps_the_earlier_file_and_says_what_it_finished(scr
     while not (os.path.exists(marker) and os.path.exists(os.path.join(outdir, "p0.dxf"))):
         assert run.poll() is None and time.monotonic() < deadline, run.communicate()
         time.sleep(0.05)
-    time.sleep(0.3)  # the finished file's result reaches the main process
+    time.sleep(0.2 if jobs == 1 else 1.0)  # a worker's finished file reaches the main process
     if to_group:
         os.killpg(run.pid, signum)
     else:
