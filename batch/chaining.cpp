@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "batch/duplicate_outlines.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -36,7 +37,7 @@ void Snap(std::vector<Path>& paths, End a, End b) {
 
 }  // namespace
 
-Chained ChainAndNest(const std::vector<Path>& input) {
+Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
   Chained result;
   std::vector<Path> paths = input;
   std::vector<Vec> all;
@@ -53,25 +54,28 @@ Chained ChainAndNest(const std::vector<Path>& input) {
   if (all.empty()) return result;
   const Box extents = BoxOf(all);
   result.size = std::max(Distance(extents.min, extents.max), 1e-12);
-  // Pieces of no length are dropped; the shortest one left bounds the tolerance.
-  double shortest = std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < paths.size(); ++i) {
-    auto& pieces = paths[i].pieces;
+  // Pieces of no length are dropped, and loose lines drawn over one another made one.
+  for (Path& path : paths) {
+    auto& pieces = path.pieces;
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Piece& p) { return Length(p) < 1e-9 * result.size; }),
                  pieces.end());
+  }
+  result.overlaps = MergeOverlappingLines(paths, 1e-5 * result.size);
+  double shortest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    auto& pieces = paths[i].pieces;
     for (Piece& p : pieces) {
       p.source = static_cast<int>(i);
       shortest = std::min(shortest, Length(p));
     }
   }
-  const double tol = std::min(1e-5 * result.size, 0.25 * shortest);
-  result.tolerance = tol;
-
-  // Each open path's two ends, paired with their nearest partner within the tolerance when
-  // the choice is mutual.
+  // The tolerance is decided per neighbourhood: a pair of ends is joined within a quarter of
+  // the shortest piece that ends near either of them, and never farther than 1e-5 of the
+  // drawing's size, so that one tiny piece changes the chaining only where it lies.
+  const double cap = 1e-5 * result.size;
   std::vector<End> ends;
-  SpatialIndex grid(std::max(tol, 1e-12) * 4);
+  SpatialIndex grid(std::max(cap, 1e-12) * 4);
   for (size_t i = 0; i < paths.size(); ++i) {
     if (paths[i].pieces.empty() || paths[i].closed) continue;
     for (bool atStart : {true, false}) {
@@ -80,15 +84,36 @@ Chained ChainAndNest(const std::vector<Path>& input) {
       ends.push_back({static_cast<int>(i), atStart});
     }
   }
+  auto endPiece = [&](int e) -> const Piece& {
+    return ends[e].atStart ? paths[ends[e].path].pieces.front() : paths[ends[e].path].pieces.back();
+  };
+  std::vector<double> local(ends.size());
+  double largest = std::min(cap, 0.25 * shortest);
+  for (size_t e = 0; e < ends.size(); ++e) {
+    const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
+    double nearShortest = Length(endPiece(static_cast<int>(e)));
+    for (int item : grid.Near(Grown(Box{p, p}, cap))) {
+      const int other = grid.Tag(item);
+      if (Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart)) <= cap) {
+        nearShortest = std::min(nearShortest, Length(endPiece(other)));
+      }
+    }
+    local[e] = std::min(cap, 0.25 * nearShortest);
+    largest = std::max(largest, local[e]);
+  }
+  result.tolerance = largest;
+
+  // Each open path's two ends, paired with their nearest partner within the pair's tolerance
+  // when the choice is mutual.
   auto nearest = [&](int e) {
     const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
     int best = -1;
-    double bestDistance = tol;
-    for (int item : grid.Near(Grown(Box{p, p}, tol))) {
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int item : grid.Near(Grown(Box{p, p}, local[e]))) {
       const int other = grid.Tag(item);
       if (other == e) continue;
       const double d = Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart));
-      if (d <= bestDistance) {
+      if (d <= std::min(local[e], local[other]) && d <= bestDistance) {
         bestDistance = d;
         best = other;
       }
@@ -154,6 +179,8 @@ Chained ChainAndNest(const std::vector<Path>& input) {
     result.outlines.push_back(walk(ends[e].path, false));
   }
 
+  // Copies of an outline count once: only the first of them nests and is nested.
+  MarkCopies(result.outlines, std::max(1e-5 * result.size, copyTolerance));
   // Nesting: the depth of an outline is the number of closed outlines around it.
   std::vector<std::vector<Vec>> polygons(result.outlines.size());
   std::vector<Box> boxes(result.outlines.size());
@@ -169,12 +196,12 @@ Chained ChainAndNest(const std::vector<Path>& input) {
   }
   for (size_t i = 0; i < result.outlines.size(); ++i) {
     OutlineReport& o = result.outlines[i];
-    if (!o.closed) continue;
+    if (!o.closed || o.copyOf >= 0) continue;
     const Piece& first = o.pieces.front();
     const Vec probe = PointAt(first, Length(first) / 2);
     double parentArea = std::numeric_limits<double>::infinity();
     for (size_t j = 0; j < result.outlines.size(); ++j) {
-      if (j == i || !result.outlines[j].closed) continue;
+      if (j == i || !result.outlines[j].closed || result.outlines[j].copyOf >= 0) continue;
       const Box& b = boxes[j];
       if (probe.x < b.min.x || probe.x > b.max.x || probe.y < b.min.y || probe.y > b.max.y) continue;
       if (!Inside(polygons[j], probe)) continue;
@@ -187,6 +214,13 @@ Chained ChainAndNest(const std::vector<Path>& input) {
       }
     }
     o.hole = o.depth % 2 == 1;
+  }
+  for (OutlineReport& o : result.outlines) {
+    if (o.copyOf < 0) continue;
+    const OutlineReport& first = result.outlines[o.copyOf];
+    o.depth = first.depth;
+    o.hole = first.hole;
+    o.parent = first.parent;
   }
   return result;
 }

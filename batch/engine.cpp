@@ -11,6 +11,7 @@
 #include <string>
 
 #include "batch/chaining.h"
+#include "batch/duplicate_outlines.h"
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
 #include "batch/relief_sizes.h"
@@ -59,14 +60,17 @@ struct Side {
 class Engine {
  public:
   Engine(const std::vector<Path>& paths, const Options& options) : options_(options) {
-    Chained chained = ChainAndNest(paths);
+    // Outlines closer than this all the way round are one outline drawn twice.
+    Chained chained = ChainAndNest(paths, 1e-3 * options.toolDiameter);
     report_.outlines = std::move(chained.outlines);
     report_.chainTolerance = chained.tolerance;
+    report_.overlaps = std::move(chained.overlaps);
     size_ = std::max(chained.size, options.toolDiameter);
     D_ = options.toolDiameter;
     // Touching means closer than this; the builders' own tolerance is about 1.7e-7 D.
     touch_ = 1e-7 * options.toolDiameter;
     for (const OutlineReport& o : report_.outlines) {
+      if (o.copyOf >= 0) continue;
       if (!o.closed) ++report_.openChains;
       else if (o.hole) ++report_.holes;
       else ++report_.parts;
@@ -81,7 +85,9 @@ class Engine {
       const auto& pieces = report_.outlines[o].pieces;
       for (size_t i = 0; i < pieces.size(); ++i) {
         pieceOf_.push_back({static_cast<int>(o), static_cast<int>(i)});
-        itemOf_.push_back(index_->Add(Polyline(pieces[i], Sag()), static_cast<int>(pieceOf_.size() - 1)));
+        // A copy is the same outline again: only the first of them is in the way of a relief.
+        const bool copy = report_.outlines[o].copyOf >= 0;
+        itemOf_.push_back(index_->Add(copy ? std::vector<Vec>{} : Polyline(pieces[i], Sag()), static_cast<int>(pieceOf_.size() - 1)));
         cutStart_.push_back(0);
         cutEnd_.push_back(0);
       }
@@ -125,6 +131,7 @@ class Engine {
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       const OutlineReport& outline = report_.outlines[o];
       if (!outline.closed || !outline.supported || outline.pieces.size() < 2) continue;
+      if (outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
       const bool ccw = SignedArea2(outline.pieces) > 0;
       const double freeLeft = (ccw == outline.hole) ? 1.0 : -1.0;
       const int n = Count(static_cast<int>(o));
@@ -458,6 +465,7 @@ class Engine {
       outline.pieces = std::move(pieces);
       outline.changed = true;
     }
+    FollowCopies(report_.outlines);
   }
 
   Options options_;

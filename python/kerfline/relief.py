@@ -40,6 +40,7 @@ class FileReport:
     layout: Optional[str] = None
     layouts_with_geometry: List[str] = dataclasses.field(default_factory=list)
     not_relieved: List[str] = dataclasses.field(default_factory=list)  # outlines or blocks left alone, and why
+    duplicates: List[str] = dataclasses.field(default_factory=list)  # curves drawn twice, handled as one
     tool_diameter: Optional[float] = None  # in drawing units
     pictures: dict = dataclasses.field(default_factory=dict, repr=False)  # for the SVG: outlines as relieved
 
@@ -145,12 +146,29 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         if not outline.supported:
             kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
             report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
+        if outline.issue:
+            report.not_relieved.append(f"outline {index}: {outline.issue}")
+        if outline.copy_of >= 0:
+            report.duplicates.append(f"outline {index} ({_entities_text(entities, outline.paths)}) is a copy of outline "
+                                     f"{outline.copy_of}: handled as one")
         if outline.changed:
             geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
+    for overlap in result.overlaps:
+        what = "lies within" if overlap.dropped else "overlaps"
+        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
+        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
+                                 f"{_entities_text(entities, [overlap.over])}: {done}")
     report.not_relieved.extend(_blocks_with_curves(doc, target, layers))
     report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
                        "holes": [o.hole for o in outlines]}
     return report
+
+
+def _entities_text(entities, indices):
+    names = [f"{entities[i].dxftype()} #{entities[i].dxf.handle} on layer {entities[i].dxf.layer}" for i in indices[:3]]
+    if len(indices) > 3:
+        names.append(f"{len(indices) - 3} more")
+    return ", ".join(names)
 
 
 def _piece_tuple(engine, piece):

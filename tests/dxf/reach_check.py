@@ -12,18 +12,28 @@ def material(filename, layout_name=None, sagitta=1e-4):
     doc = ezdxf.readfile(filename)
     layout = doc.layouts.get(layout_name) if layout_name else doc.modelspace()
     strings = []
+    ends = []
     for e in layout:
         if e.dxftype() not in CURVES:
             continue
-        # Ends apart by less than a micrometre are one point, as in any CAM program.
         pts = [(round(v.x, 6), round(v.y, 6)) for v in ezpath.make_path(e).flattening(sagitta)]
         if len(pts) >= 2:
+            # Ends apart by less than a micrometre are one point, as in any CAM program.
+            pts[0], pts[-1] = _joined(ends, pts[0]), _joined(ends, pts[-1])
             strings.append(LineString(pts))
     faces = list(polygonize(unary_union(strings)))
     region = Polygon()
     for face in faces:
         region = region.symmetric_difference(Polygon(face.exterior))
     return region
+
+
+def _joined(ends, point, tolerance=1e-3):
+    for other in ends:
+        if abs(other[0] - point[0]) <= tolerance and abs(other[1] - point[1]) <= tolerance:
+            return other
+    ends.append(point)
+    return point
 
 
 def reach_distance(material_region, point, diameter, tolerance=1e-3):

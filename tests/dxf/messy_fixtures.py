@@ -1,0 +1,60 @@
+"""DXF fixtures drawn the way real exports look: outlines and sides drawn twice, tiny gaps beside
+tiny pieces, holes barely larger than the tool, shared sides, crossings and softened corners.
+Each maker writes the file and returns what a person counts on the drawing."""
+import math
+
+from fixtures import add_loose_polygon, new_doc, rect
+
+
+def _shifted(points, dx, dy):
+    return [(x + dx, y + dy) for x, y in points]
+
+
+def drawn_twice(path):
+    """A 200 x 120 plate exported twice (a polyline and, 0.0003 off, loose lines); a pocket drawn
+    twice (the copy reversed, from another vertex, 0.0002 off); an engraved border on another
+    layer exactly over a pocket, drawn before it; and a pocket of loose lines whose bottom side
+    is drawn twice and whose top side is two overlapping lines. 3 pockets: 12 inside corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    plate = rect(0, 0, 200, 120)
+    msp.add_lwpolyline(plate, close=True, dxfattribs={"layer": "OUTLINE"})
+    add_loose_polygon(msp, _shifted(plate[2:] + plate[:2], 0.0003, -0.0003), layer="0")
+    pocket = rect(20, 20, 50, 30)
+    msp.add_lwpolyline(pocket, close=True, dxfattribs={"layer": "POCKETS"})
+    msp.add_lwpolyline(_shifted(list(reversed(pocket[1:] + pocket[:1])), -0.0002, 0.0002), close=True,
+                       dxfattribs={"layer": "POCKETS"})
+    border = rect(100, 30, 60, 40)
+    msp.add_lwpolyline(border, close=True, dxfattribs={"layer": "ENGRAVE", "color": 1})
+    msp.add_lwpolyline(border, close=True, dxfattribs={"layer": "POCKETS"})
+    for a, b in (((30, 70), (80, 70)), ((80, 70), (30, 70)),  # the bottom side twice, once reversed
+                 ((80, 70), (80, 100)), ((30, 100), (30, 70)),
+                 ((80, 100), (52, 100)), ((58, 100), (30, 100))):  # the top side as two lines overlapping by 6
+        msp.add_line(a, b, dxfattribs={"layer": "POCKETS"})
+    doc.saveas(path)
+    return {"corners": 12, "outlines": 4, "holes": 3, "copies": 3, "overlaps": 2}
+
+
+def gaps_beside_a_tiny_piece(path):
+    """A plate (size 233, so joins up to 0.0023 are allowed) with a pocket of loose lines whose
+    ends are 0.0005 apart at every vertex, and another pocket of loose lines whose lower right
+    corner is followed by a 0.0004 long piece of its right side (its two ends stay two vertices)."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    g = 0.0005
+    for a, b in (((20, 20), (80 - g, 20)), ((80, 20), (80, 60 - g)), ((80, 60), (20 + g, 60)),
+                 ((20, 60), (20, 20 + g))):
+        msp.add_line(a, b, dxfattribs={"layer": "CUT"})
+    t = 0.0004
+    for a, b in (((120, 30), (170, 30)), ((170, 30), (170, 30 + t)), ((170, 30 + t), (170, 70)),
+                 ((170, 70), (120, 70)), ((120, 70), (120, 30))):
+        msp.add_line(a, b, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+    return {"corners": 8, "outlines": 3, "holes": 2, "open_chains": 0}
+
+
+ALL = {
+    "drawn_twice": drawn_twice,
+    "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
+}

@@ -1,0 +1,56 @@
+"""Files drawn as users draw them: every messy fixture through kerfline-dxf with every pattern,
+the independent shapely checks on each, and what each fixture is about."""
+import os
+
+import pytest
+
+import fixtures
+import messy_fixtures
+import test_fixtures
+
+# The shared runner takes its makers from fixtures.ALL; the messy ones join it here.
+fixtures.ALL.update({name: maker for name, maker in messy_fixtures.ALL.items() if name not in fixtures.ALL})
+
+
+def relieved(report):
+    return [c for c in report["corners"] if c["status"] == "relieved"]
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+@pytest.mark.parametrize("name", sorted(messy_fixtures.ALL))
+def test_every_messy_fixture_keeps_tool_reach_removal_and_the_rest_of_the_file(scratch, name, pattern):
+    report = test_fixtures.check_file(scratch, name, pattern)
+    expected = messy_fixtures.ALL[name](os.path.join(scratch, "again.dxf"))
+    for key in ("outlines", "holes", "open_chains"):
+        if key in expected:
+            assert report[key] == expected[key], key
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch, pattern):
+    source, output, expected, status, report = test_fixtures.run(scratch, "drawn_twice", pattern)
+    assert status == 0
+    copies = [d for d in report["duplicates"] if "is a copy of" in d]
+    overlaps = [d for d in report["duplicates"] if "is a copy of" not in d]
+    assert len(copies) == expected["copies"] and len(overlaps) == expected["overlaps"]
+    assert any("ENGRAVE" in d or "POCKETS" in d for d in copies)
+    # Every pocket stays a pocket: all twelve corners relieved.
+    assert len(relieved(report)) == 12, [c["reason"] for c in report["corners"]]
+    # Each copy of a pocket shows the same reliefs as the pocket it copies.
+    import ezdxf
+    doc = ezdxf.readfile(output)
+    polylines = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+    engraved = [e for e in polylines if e.dxf.layer == "ENGRAVE"]
+    cut = [e for e in polylines if e.dxf.layer == "POCKETS" and min(x for x, *_ in e.get_points()) > 90]
+    assert len(engraved) == 1 and len(cut) == 1
+    shape = lambda e: sorted((round(x, 6), round(y, 6), round(b, 6)) for x, y, _, _, b in e.get_points())
+    assert len(shape(cut[0])) > 4 and shape(engraved[0]) == shape(cut[0])
+
+
+def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
+    _, _, _, status, report = test_fixtures.run(scratch, "gaps_beside_a_tiny_piece", "arc")
+    assert status == 0 and report["open_chains"] == 0
+    points = sorted(tuple(c["point"]) for c in report["corners"])
+    # The tiny piece's lower end is the corner; its upper end is a straight junction, no corner.
+    assert (170.0, 30.0) in points and not any(abs(y - 30.0004) < 1e-9 for _, y in points)
+    assert len(relieved(report)) == 8
