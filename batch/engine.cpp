@@ -94,6 +94,7 @@ class Engine {
     }
     FindCorners();
     for (Candidate& c : candidates_) Attempt(c);
+    RetryShortSides();
     Splice();
     return report_;
   }
@@ -200,7 +201,25 @@ class Engine {
     return cuts;
   }
 
-  void Attempt(Candidate& c) {
+  // Corners whose relief found its side too short with every shared side split half-way try
+  // again one by one, on either side: a side whose far corner was relieved along the other way
+  // is free to its far end (so a small square hole gets one relief per side, round the hole).
+  void RetryShortSides() {
+    for (Candidate& c : candidates_) {
+      CornerReport& corner = report_.corners[c.corner];
+      if (corner.relieved || corner.reasonCode != "side too short") continue;
+      const CornerReport before = corner;
+      for (int side : {0, 1}) {
+        Attempt(c, side);
+        if (corner.relieved) break;
+      }
+      if (!corner.relieved && (corner.reasonCode == "side too short" || corner.reasonCode == "arc side")) corner = before;
+    }
+  }
+
+  // `retrySide`: -1 the first pass; 0 the preferred side again, 1 the other, each as long as
+  // the reliefs already made leave it.
+  void Attempt(Candidate& c, int retrySide = -1) {
     CornerReport& corner = report_.corners[c.corner];
     if (!c.inWindow) {
       const std::string window = Degrees(options_.minAngle) + "–" + Degrees(options_.maxAngle) + "°";
@@ -212,6 +231,7 @@ class Engine {
     const Piece& inPiece = PieceAt(o, in.pieces.front());
     const Piece& outPiece = PieceAt(o, out.pieces.front());
     bool pickIn = options_.along == Along::Longer ? in.length >= out.length : in.length < out.length;
+    if (retrySide == 1) pickIn = !pickIn;
     const Piece& chosen = pickIn ? inPiece : outPiece;
     const Piece& other = pickIn ? outPiece : inPiece;
     if (chosen.kind != PieceKind::Line && other.kind == PieceKind::Line) pickIn = !pickIn;
@@ -232,6 +252,11 @@ class Engine {
     // Each side is worked on up to 2 D from the corner, or half-way when another relief is to
     // be built at its far end.
     auto available = [&](const Side& run) {
+      if (retrySide >= 0) {
+        double farCut = 0;
+        for (int i : run.pieces) farCut += std::max(0.0, &run == &in ? cutStart_[PieceId(o, i)] : cutEnd_[PieceId(o, i)]);
+        return std::min(2 * D_, run.length - farCut);
+      }
       const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
     };
@@ -393,6 +418,8 @@ class Engine {
     reliefs_.push_back(std::move(relief));
     reliefAt_.push_back({o, k});
     corner.relieved = true;
+    corner.reasonCode.clear();
+    corner.reason.clear();
     (void)n;
   }
 

@@ -54,7 +54,22 @@ def gaps_beside_a_tiny_piece(path):
     return {"corners": 8, "outlines": 3, "holes": 2, "open_chains": 0}
 
 
+def small_square_holes(path):
+    """Square holes of 8, 10 and 12 in a plate, for a tool of 6: every side too short for two
+    reliefs, long enough for one; and a T-slot whose head is 24 x 10 on a stem 8 wide. 18 inside
+    corners (the stem meets the head at two convex corners)."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 160, 60), close=True)
+    for x, size in ((10, 8), (38, 10), (68, 12)):
+        msp.add_lwpolyline(rect(x, 10, size, size), close=True)
+    msp.add_lwpolyline([(126, 10), (134, 10), (134, 25), (142, 25), (142, 35), (118, 35), (118, 25), (126, 25)], close=True)
+    doc.saveas(path)
+    return {"corners": 18, "relieved": 18}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
+    "small_square_holes": small_square_holes,
 }

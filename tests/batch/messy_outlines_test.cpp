@@ -1,0 +1,118 @@
+// The batch engine on outlines as real exports draw them: drawn twice, with tiny pieces beside
+// tiny gaps, and holes whose sides take one relief each.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/engine.h"
+#include "batch/piece_geometry.h"
+
+namespace {
+
+using batch::Path;
+using batch::Pattern;
+using batch::Piece;
+using batch::Vec;
+
+Path Lines(const std::vector<Vec>& points, bool closed) {
+  Path path;
+  path.closed = closed;
+  const size_t n = closed ? points.size() : points.size() - 1;
+  for (size_t i = 0; i < n; ++i) {
+    Piece p;
+    p.start = points[i];
+    p.end = points[(i + 1) % points.size()];
+    path.pieces.push_back(p);
+  }
+  return path;
+}
+
+Path Square(double x, double y, double side) { return Lines({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true); }
+
+batch::Options WithTool(double d, Pattern pattern) {
+  batch::Options options;
+  options.toolDiameter = d;
+  options.pattern = pattern;
+  return options;
+}
+
+TEST(BatchCopies, APocketDrawnTwiceStaysAPocketAndAPlateDrawnTwiceCountsOnce) {
+  // The plate twice (the copy as loose lines, reversed, 3e-4 off), the pocket twice (3e-4 off):
+  // one part, one hole, its four corners relieved.
+  const double e = 3e-4;
+  std::vector<Path> paths{Square(0, 0, 100), Square(30, 30, 20), Square(30 + e, 30 - e, 20)};
+  for (auto [a, b] : std::vector<std::pair<Vec, Vec>>{{{0, e}, {0, 100}}, {{0, 100}, {100, 100 + e}},
+                                                      {{100, 100 + e}, {100, 0}}, {{100, 0}, {0, e}}}) {
+    paths.push_back(Lines({b, a}, false));
+  }
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Corner));
+  EXPECT_EQ(report.parts, 1);
+  EXPECT_EQ(report.holes, 1);
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << c.reason;
+  int copies = 0;
+  for (const auto& o : report.outlines) {
+    if (o.copyOf < 0) continue;
+    ++copies;
+    EXPECT_TRUE(o.changed == report.outlines[o.copyOf].changed);
+  }
+  EXPECT_EQ(copies, 2);
+}
+
+TEST(BatchCopies, ASideDrawnTwiceOrAsTwoOverlappingLinesIsOneSide) {
+  // A 40 x 20 pocket of loose lines: its bottom drawn twice, its top as two lines overlapping
+  // by 10. The copy is dropped, the overlap trimmed: one closed hole with four corners.
+  const std::vector<Path> paths{Square(-20, -20, 100),
+                                Lines({{0, 0}, {40, 0}}, false), Lines({{40, 0}, {0, 0}}, false),
+                                Lines({{40, 0}, {40, 20}}, false), Lines({{40, 20}, {15, 20}}, false),
+                                Lines({{25, 20}, {0, 20}}, false), Lines({{0, 20}, {0, 0}}, false)};
+  const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 1);
+  ASSERT_EQ(report.overlaps.size(), 2u);
+  EXPECT_TRUE(report.overlaps[0].dropped || report.overlaps[1].dropped);
+  EXPECT_FALSE(report.overlaps[0].dropped && report.overlaps[1].dropped);
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << c.reason;
+}
+
+TEST(BatchChaining, OneTinyPieceElsewhereLeavesGapsOfAnotherPocketClosable) {
+  // Size about 141, so ends up to 1.4e-3 apart may join; one pocket's ends are 5e-4 apart, the
+  // other has a 4e-4 long piece at a corner, whose two ends must stay two vertices.
+  const double g = 5e-4, t = 4e-4;
+  const std::vector<Path> paths{
+      Square(0, 0, 100),
+      Lines({{10, 10}, {40 - g, 10}}, false), Lines({{40, 10}, {40, 40 - g}}, false),
+      Lines({{40, 40}, {10 + g, 40}}, false), Lines({{10, 40}, {10, 10 + g}}, false),
+      Lines({{60, 10}, {90, 10}, {90, 10 + t}, {90, 40}, {60, 40}, {60, 10}}, false)};
+  const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 2);
+  EXPECT_EQ(report.corners.size(), 8u);
+  bool tinyKept = false;
+  for (const auto& o : report.outlines) {
+    for (const Piece& p : o.pieces) tinyKept = tinyKept || std::fabs(batch::Length(p) - t) < 1e-9;
+  }
+  EXPECT_TRUE(tinyKept);
+}
+
+TEST(BatchSides, SquareHolesBarelyLargerThanTheToolGetOneReliefPerSide) {
+  // D = 6: a relief reaches 6 along its side, so two on one side of 8, 10 or 12 do not fit,
+  // but one per corner does when each corner takes the side its neighbour left free.
+  for (double side : {8.0, 10.0, 12.0}) {
+    for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+      const batch::Report report = batch::Relieve({Square(-20, -20, side + 40), Square(0, 0, side)}, WithTool(6, pattern));
+      ASSERT_EQ(report.corners.size(), 4u);
+      for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << side << ": " << c.reason;
+      // Each side keeps one stretch of its own line: one relief on it.
+      const auto& hole = report.outlines[1];
+      int sideLines = 0;
+      for (const Piece& p : hole.pieces) sideLines += !p.relief && batch::Length(p) > 1e-6;
+      EXPECT_EQ(sideLines, 4) << side;
+    }
+  }
+}
+
+}  // namespace
