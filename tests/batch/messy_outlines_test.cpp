@@ -8,6 +8,7 @@
 
 #include "batch/engine.h"
 #include "batch/piece_geometry.h"
+#include "batch/test_drawings.h"
 
 namespace {
 
@@ -16,27 +17,10 @@ using batch::Pattern;
 using batch::Piece;
 using batch::Vec;
 
-Path Lines(const std::vector<Vec>& points, bool closed) {
-  Path path;
-  path.closed = closed;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < n; ++i) {
-    Piece p;
-    p.start = points[i];
-    p.end = points[(i + 1) % points.size()];
-    path.pieces.push_back(p);
-  }
-  return path;
-}
+using batch_test::Lines;
+using batch_test::WithTool;
 
 Path Square(double x, double y, double side) { return Lines({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true); }
-
-batch::Options WithTool(double d, Pattern pattern) {
-  batch::Options options;
-  options.toolDiameter = d;
-  options.pattern = pattern;
-  return options;
-}
 
 TEST(BatchCopies, APocketDrawnTwiceStaysAPocketAndAPlateDrawnTwiceCountsOnce) {
   // The plate twice (the copy as loose lines, reversed, 3e-4 off), the pocket twice (3e-4 off):
