@@ -35,6 +35,12 @@ void Snap(std::vector<Path>& paths, End a, End b) {
   if (pb.kind == PieceKind::Opaque && !pb.points.empty()) (b.atStart ? pb.points.front() : pb.points.back()) = to;
 }
 
+double BoundaryDistance(const std::vector<Vec>& polygon, Vec q) {
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < polygon.size(); ++i) best = std::min(best, PointSegmentDistance(q, polygon[i], polygon[(i + 1) % polygon.size()]));
+  return best;
+}
+
 }  // namespace
 
 Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
@@ -194,17 +200,32 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
     }
     boxes[i] = BoxOf(polygons[i]);
   }
+  // Closer than this to an outline's polygon (its arcs' chords leave them by 1e-4 of the size).
+  const double onBoundary = 2e-4 * result.size;
   for (size_t i = 0; i < result.outlines.size(); ++i) {
     OutlineReport& o = result.outlines[i];
     if (!o.closed || o.copyOf >= 0) continue;
-    const Piece& first = o.pieces.front();
-    const Vec probe = PointAt(first, Length(first) / 2);
     double parentArea = std::numeric_limits<double>::infinity();
     for (size_t j = 0; j < result.outlines.size(); ++j) {
       if (j == i || !result.outlines[j].closed || result.outlines[j].copyOf >= 0) continue;
       const Box& b = boxes[j];
-      if (probe.x < b.min.x || probe.x > b.max.x || probe.y < b.min.y || probe.y > b.max.y) continue;
-      if (!Inside(polygons[j], probe)) continue;
+      const Box& own = boxes[i];
+      if (own.min.x < b.min.x - onBoundary || own.max.x > b.max.x + onBoundary || own.min.y < b.min.y - onBoundary ||
+          own.max.y > b.max.y + onBoundary) {
+        continue;
+      }
+      // The probe is the middle of a piece that does not lie along j: outlines sharing a side
+      // (a pocket on the plate's edge, two pockets side by side) are told apart elsewhere.
+      const Vec* probe = nullptr;
+      Vec middle;
+      for (const Piece& p : o.pieces) {
+        middle = PointAt(p, Length(p) / 2);
+        if (BoundaryDistance(polygons[j], middle) > onBoundary) {
+          probe = &middle;
+          break;
+        }
+      }
+      if (probe == nullptr || !Inside(polygons[j], *probe)) continue;
       ++o.depth;
       // The enclosing outline with the smallest area is the parent.
       const double area = (b.max.x - b.min.x) * (b.max.y - b.min.y);

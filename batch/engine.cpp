@@ -12,6 +12,7 @@
 
 #include "batch/chaining.h"
 #include "batch/duplicate_outlines.h"
+#include "batch/free_wedges.h"
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
 #include "batch/relief_sizes.h"
@@ -106,6 +107,7 @@ class Engine {
     double angle;
     bool inWindow;
     int corner;  // index into report_.corners
+    bool settled = false;  // skipped before any attempt
   };
   struct Relief {
     std::vector<Piece> pieces;
@@ -129,12 +131,18 @@ class Engine {
   }
 
   void FindCorners() {
+    freeLeft_.assign(report_.outlines.size(), 0.0);
+    for (size_t o = 0; o < report_.outlines.size(); ++o) {
+      const OutlineReport& outline = report_.outlines[o];
+      if (!outline.closed || outline.pieces.size() < 2 || outline.copyOf >= 0) continue;
+      const bool ccw = SignedArea2(outline.pieces) > 0;
+      freeLeft_[o] = (ccw == outline.hole) ? 1.0 : -1.0;
+    }
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       const OutlineReport& outline = report_.outlines[o];
       if (!outline.closed || !outline.supported || outline.pieces.size() < 2) continue;
       if (outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
-      const bool ccw = SignedArea2(outline.pieces) > 0;
-      const double freeLeft = (ccw == outline.hole) ? 1.0 : -1.0;
+      const double freeLeft = freeLeft_[o];
       const int n = Count(static_cast<int>(o));
       for (int k = 0; k < n; ++k) {
         const Vec tin = EndTangent(PieceAt(static_cast<int>(o), (k + n - 1) % n));
@@ -142,6 +150,10 @@ class Engine {
         const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
         if (std::fabs(turn) < kSharpTurn || freeLeft * turn <= 0) continue;
         const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
+        const double joined = JoinedAngle(static_cast<int>(o), PieceAt(static_cast<int>(o), k).start, FreeWedge(tin, tout, freeLeft));
+        // Where another outline's free region continues this one's, the corner is one of the
+        // opening they make together: none at all when that is straight or wider.
+        if (joined >= 180.0 - 1e-6) continue;
         CornerReport corner;
         corner.outline = static_cast<int>(o);
         corner.point = PieceAt(static_cast<int>(o), k).start;
@@ -150,9 +162,37 @@ class Engine {
         report_.corners.push_back(corner);
         const bool inWindow = angle >= options_.minAngle - 1e-9 && angle <= options_.maxAngle + 1e-9;
         candidates_.push_back({static_cast<int>(o), k, angle, inWindow, static_cast<int>(report_.corners.size() - 1)});
+        if (joined > angle + 1e-6) {
+          Skip(candidates_.back(), "joined-opening", "the free region goes on into another outline's opening here, at " +
+                                                         Degrees(joined) + "° in all");
+          candidates_.back().settled = true;
+          continue;
+        }
         if (inWindow) claimed_.insert(Key(static_cast<int>(o), k));
       }
     }
+  }
+
+  // The free angle in degrees at V of outline o with the wedges of the other outlines through V
+  // that continue it.
+  double JoinedAngle(int o, Vec V, Wedge own) const {
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    std::vector<Wedge> others;
+    std::set<int> seen;
+    for (int item : index_->Near(Grown(Box{V, V}, tolerance))) {
+      const int tag = index_->Tag(item);
+      if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
+      const auto [p, i] = pieceOf_[tag];
+      if (seen.count(p)) continue;  // one wedge per outline: its first piece through V
+      const int n = Count(p);
+      Vec tin, tout;
+      if (JunctionAt(V, PieceAt(p, (i + n - 1) % n), PieceAt(p, i), PieceAt(p, (i + 1) % n), tolerance, &tin, &tout)) {
+        others.push_back(FreeWedge(tin, tout, freeLeft_[p]));
+        seen.insert(p);
+      }
+    }
+    if (others.empty()) return own.span * 180 / kPi;
+    return Joined(own, others).span * 180 / kPi;
   }
 
   static long long Key(int outline, int junction) { return (static_cast<long long>(outline) << 32) | junction; }
@@ -221,6 +261,7 @@ class Engine {
   // the reliefs already made leave it.
   void Attempt(Candidate& c, int retrySide = -1) {
     CornerReport& corner = report_.corners[c.corner];
+    if (c.settled) return;
     if (!c.inWindow) {
       const std::string window = Degrees(options_.minAngle) + "–" + Degrees(options_.maxAngle) + "°";
       Skip(c, "angle outside " + window, "its angle of " + Degrees(c.angle) + "° lies outside " + window);
@@ -507,6 +548,7 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
+  std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;

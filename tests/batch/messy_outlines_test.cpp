@@ -2,6 +2,7 @@
 // tiny gaps, and holes whose sides take one relief each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -97,6 +98,31 @@ TEST(BatchSides, SquareHolesBarelyLargerThanTheToolGetOneReliefPerSide) {
       EXPECT_EQ(sideLines, 4) << side;
     }
   }
+}
+
+TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereTheyMeet) {
+  // Two 10 x 10 pockets side by side make one 20 x 10 opening: corners only at its four ends;
+  // a pocket on the plate's edge (a notch) has its two inner corners only; two triangles
+  // sharing a side through a corner make a 90° corner there that is neither's own.
+  const std::vector<Path> paths{Square(0, 0, 100), Square(10, 10, 10), Square(20, 10, 10), Square(50, 0, 10),
+                                batch_test::Polygon({{20, 50}, {40, 50}, {40, 70}}), batch_test::Polygon({{20, 50}, {40, 70}, {20, 70}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  std::vector<std::pair<double, double>> points;
+  int joined = 0;
+  for (const auto& c : report.corners) {
+    if (c.reasonCode == "joined-opening") {
+      ++joined;
+      EXPECT_NEAR(c.angle, 45, 1e-9);
+      EXPECT_NE(c.reason.find("90"), std::string::npos) << c.reason;
+    } else {
+      points.push_back({c.point.x, c.point.y});
+    }
+  }
+  EXPECT_EQ(joined, 4);  // (20, 50) and (40, 70), once for each triangle
+  const std::vector<std::pair<double, double>> expected{{10, 10}, {30, 10}, {30, 20}, {10, 20}, {60, 10}, {50, 10},
+                                                        {40, 50}, {20, 70}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
 }
 
 }  // namespace

@@ -68,8 +68,25 @@ def small_square_holes(path):
     return {"corners": 18, "relieved": 18}
 
 
+def shared_sides(path):
+    """Pockets drawn side by side: two sharing a whole side (a polyline and loose lines), two
+    sharing part of a side, and a pocket whose bottom lies on the plate's edge (a notch). Where
+    they meet the opening is straight or wider: 4 + 6 + 2 inside corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    msp.add_lwpolyline(rect(20, 20, 30, 30), close=True)
+    add_loose_polygon(msp, rect(50, 20, 40, 30), shuffle_seed=3)
+    msp.add_lwpolyline(rect(20, 70, 30, 30), close=True)
+    msp.add_lwpolyline(rect(50, 80, 30, 30), close=True)
+    msp.add_lwpolyline(rect(140, 0, 30, 25), close=True)
+    doc.saveas(path)
+    return {"corners": 12, "joined": [(50, 20), (50, 50), (50, 80), (50, 100), (140, 0), (170, 0)]}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
     "small_square_holes": small_square_holes,
+    "shared_sides": shared_sides,
 }

@@ -9,22 +9,36 @@ CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE"
 
 
 def material(filename, layout_name=None, sagitta=1e-4):
+    """The material as the drawing shows it, even-odd over its rings: each closed entity is a
+    ring, and the loose curves (lines, arcs, open polylines) are made into rings by shapely's
+    polygonize. A ring that is another drawn again (all but a sliver the same) counts once."""
     doc = ezdxf.readfile(filename)
     layout = doc.layouts.get(layout_name) if layout_name else doc.modelspace()
-    strings = []
-    ends = []
+    rings, strings, ends = [], [], []
     for e in layout:
         if e.dxftype() not in CURVES:
             continue
         pts = [(round(v.x, 6), round(v.y, 6)) for v in ezpath.make_path(e).flattening(sagitta)]
-        if len(pts) >= 2:
+        if len(pts) < 2:
+            continue
+        closed = e.dxftype() == "CIRCLE" or (e.dxftype() in ("LWPOLYLINE", "POLYLINE") and e.is_closed) or \
+            (len(pts) > 3 and pts[0] == pts[-1])
+        if closed:
+            rings.append(Polygon(pts))
+        else:
             # Ends apart by less than a micrometre are one point, as in any CAM program.
             pts[0], pts[-1] = _joined(ends, pts[0]), _joined(ends, pts[-1])
             strings.append(LineString(pts))
-    faces = list(polygonize(unary_union(strings)))
+    if strings:
+        rings += [Polygon(face.exterior) for face in polygonize(unary_union(strings))]
+    distinct = []
+    for ring in rings:
+        if ring.area > 0 and not any(ring.symmetric_difference(other).area < 1e-4 * max(ring.area, other.area)
+                                     for other in distinct):
+            distinct.append(ring)
     region = Polygon()
-    for face in faces:
-        region = region.symmetric_difference(Polygon(face.exterior))
+    for ring in distinct:
+        region = region.symmetric_difference(ring)
     return region
 
 

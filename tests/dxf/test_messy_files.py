@@ -54,3 +54,14 @@ def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
     # The tiny piece's lower end is the corner; its upper end is a straight junction, no corner.
     assert (170.0, 30.0) in points and not any(abs(y - 30.0004) < 1e-9 for _, y in points)
     assert len(relieved(report)) == 8
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_where_two_openings_meet_along_a_side_there_is_no_corner(scratch, pattern):
+    _, _, expected, _, report = test_fixtures.run(scratch, "shared_sides", pattern)
+    points = [tuple(c["point"]) for c in report["corners"]]
+    assert len(points) == expected["corners"]
+    for joined in expected["joined"]:
+        assert joined not in points
+    if pattern == "arc":
+        assert len(relieved(report)) == expected["corners"], [c["reason"] for c in report["corners"]]
