@@ -6,6 +6,7 @@
 #include <map>
 
 #include "batch/duplicate_outlines.h"
+#include "batch/outline_crossings.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -236,6 +237,7 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
     }
     o.hole = o.depth % 2 == 1;
   }
+  MarkCrossings(result.outlines, std::max(result.tolerance, 1e-9 * result.size), 1e-5 * result.size);
   for (OutlineReport& o : result.outlines) {
     if (o.copyOf < 0) continue;
     const OutlineReport& first = result.outlines[o.copyOf];

@@ -125,4 +125,21 @@ TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereThe
   for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
 }
 
+TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
+  const std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{10, 10}, {30, 30}, {30, 10}, {10, 30}}),
+                                Square(90, 40, 20), Square(40, 40, 20)};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  ASSERT_EQ(report.outlines.size(), 4u);
+  EXPECT_EQ(report.outlines[0].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[1].issueCode, "self-crossing");
+  EXPECT_EQ(report.outlines[2].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[3].issueCode, "");
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& c : report.corners) {
+    EXPECT_EQ(c.outline, 3);
+    EXPECT_TRUE(c.relieved) << c.reason;
+  }
+  for (int o : {0, 1, 2}) EXPECT_FALSE(report.outlines[o].changed);
+}
+
 }  // namespace

@@ -84,9 +84,23 @@ def shared_sides(path):
     return {"corners": 12, "joined": [(50, 20), (50, 50), (50, 80), (50, 100), (140, 0), (170, 0)]}
 
 
+def crossings(path):
+    """A bow-tie pocket (its outline crosses itself), a pocket drawn across the plate's right edge,
+    and a plain pocket beside them: only the plain pocket's 4 corners are inside corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    msp.add_lwpolyline([(20, 20), (50, 50), (50, 20), (20, 50)], close=True)
+    add_loose_polygon(msp, rect(180, 40, 40, 30), shuffle_seed=5)
+    msp.add_lwpolyline(rect(90, 30, 40, 30), close=True)
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 4, "issues": {"crosses itself": 1, "crosses outline": 2}}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
     "small_square_holes": small_square_holes,
     "shared_sides": shared_sides,
+    "crossings": crossings,
 }

@@ -4,6 +4,7 @@ import ezdxf
 from ezdxf import path as ezpath
 from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import polygonize, unary_union
+from shapely.validation import make_valid
 
 CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
 
@@ -24,7 +25,8 @@ def material(filename, layout_name=None, sagitta=1e-4):
         closed = e.dxftype() == "CIRCLE" or (e.dxftype() in ("LWPOLYLINE", "POLYLINE") and e.is_closed) or \
             (len(pts) > 3 and pts[0] == pts[-1])
         if closed:
-            rings.append(Polygon(pts))
+            # A ring that crosses itself fills even-odd (a bow tie: both of its triangles).
+            rings.append(make_valid(Polygon(pts)))
         else:
             # Ends apart by less than a micrometre are one point, as in any CAM program.
             pts[0], pts[-1] = _joined(ends, pts[0]), _joined(ends, pts[-1])

@@ -2,6 +2,7 @@
 the independent shapely checks on each, and what each fixture is about."""
 import os
 
+import ezdxf
 import pytest
 
 import fixtures
@@ -37,7 +38,6 @@ def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch,
     # Every pocket stays a pocket: all twelve corners relieved.
     assert len(relieved(report)) == 12, [c["reason"] for c in report["corners"]]
     # Each copy of a pocket shows the same reliefs as the pocket it copies.
-    import ezdxf
     doc = ezdxf.readfile(output)
     polylines = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
     engraved = [e for e in polylines if e.dxf.layer == "ENGRAVE"]
@@ -65,3 +65,15 @@ def test_where_two_openings_meet_along_a_side_there_is_no_corner(scratch, patter
         assert joined not in points
     if pattern == "arc":
         assert len(relieved(report)) == expected["corners"], [c["reason"] for c in report["corners"]]
+
+
+def test_outlines_that_cross_themselves_or_each_other_are_reported_and_left_alone(scratch):
+    source, output, expected, _, report = test_fixtures.run(scratch, "crossings", "corner")
+    notes = report["not_relieved"]
+    for text, count in expected["issues"].items():
+        assert sum(text in n for n in notes) == count, notes
+    # Nothing but the plain pocket is written again.
+    old = test_fixtures.entity_state(ezdxf.readfile(source), "Model")
+    new = test_fixtures.entity_state(ezdxf.readfile(output), "Model")
+    changed = [handle for handle in old if new.get(handle) != old[handle]]
+    assert len(changed) == 1 and old[changed[0]][1]["points"][0][:2] == (90, 30)
