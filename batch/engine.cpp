@@ -11,6 +11,7 @@
 #include <string>
 
 #include "batch/chaining.h"
+#include "batch/corner_features.h"
 #include "batch/duplicate_outlines.h"
 #include "batch/free_wedges.h"
 #include "batch/piece_geometry.h"
@@ -80,6 +81,7 @@ class Engine {
 
   Report Execute() {
     if (!(D_ > 0)) return report_;
+    SharpenSoftenedCorners();
     index_ = std::make_unique<SpatialIndex>(std::max(2 * D_, size_ / 100000));
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       offsets_.push_back(static_cast<int>(pieceOf_.size()));
@@ -507,12 +509,46 @@ class Engine {
     return false;
   }
 
+  // Softened corners (a chamfer or fillet far smaller than the tool) in the angle window are
+  // made sharp for the reliefs; Splice gives back those that were not relieved.
+  void SharpenSoftenedCorners() {
+    for (size_t o = 0; o < report_.outlines.size(); ++o) {
+      OutlineReport& outline = report_.outlines[o];
+      if (!outline.closed || !outline.supported || outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
+      const double freeLeft = ((SignedArea2(outline.pieces) > 0) == outline.hole) ? 1.0 : -1.0;
+      auto wanted = [&](Vec tin, Vec tout) {
+        const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
+        const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
+        return freeLeft * turn > kSharpTurn && angle >= options_.minAngle - 1e-9 && angle <= options_.maxAngle + 1e-9;
+      };
+      std::vector<Piece> drawn = outline.pieces;
+      std::vector<CornerFeature> found = SharpenCornerFeatures(outline.pieces, 0.01 * D_, wanted);
+      if (found.empty()) continue;
+      drawnPieces_[static_cast<int>(o)] = std::move(drawn);
+      for (CornerFeature& f : found) features_[Key(static_cast<int>(o), f.junction)] = std::move(f);
+    }
+  }
+
+  bool RelievedAt(int o, int k) const {
+    return std::find(reliefAt_.begin(), reliefAt_.end(), std::pair<int, int>{o, k}) != reliefAt_.end();
+  }
+
   void Splice() {
+    // A softened corner that was not relieved gets its feature back, its sides their ends.
+    for (const auto& [key, f] : features_) {
+      const int o = static_cast<int>(key >> 32), k = static_cast<int>(key & 0xffffffff);
+      if (RelievedAt(o, k)) continue;
+      cutEnd_[PieceId(o, (k + Count(o) - 1) % Count(o))] += f.inExtension;
+      cutStart_[PieceId(o, k)] += f.outExtension;
+    }
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       bool any = false;
       for (const auto& at : reliefAt_) any = any || at.first == static_cast<int>(o);
-      if (!any) continue;
       OutlineReport& outline = report_.outlines[o];
+      if (!any) {
+        if (drawnPieces_.count(static_cast<int>(o))) outline.pieces = drawnPieces_[static_cast<int>(o)];
+        continue;
+      }
       std::vector<Piece> pieces;
       const int n = Count(static_cast<int>(o));
       for (int k = 0; k < n; ++k) {
@@ -520,6 +556,10 @@ class Engine {
           if (reliefAt_[r] == std::pair<int, int>{static_cast<int>(o), k}) {
             pieces.insert(pieces.end(), reliefs_[r].pieces.begin(), reliefs_[r].pieces.end());
           }
+        }
+        const auto feature = features_.find(Key(static_cast<int>(o), k));
+        if (feature != features_.end() && !RelievedAt(static_cast<int>(o), k)) {
+          pieces.insert(pieces.end(), feature->second.pieces.begin(), feature->second.pieces.end());
         }
         const int id = PieceId(static_cast<int>(o), k);
         if (Alive(id)) pieces.push_back(Current(id));
@@ -548,7 +588,9 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
-  std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
+  std::vector<double> freeLeft_;
+  std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
+  std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;

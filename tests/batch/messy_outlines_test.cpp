@@ -65,17 +65,17 @@ TEST(BatchCopies, ASideDrawnTwiceOrAsTwoOverlappingLinesIsOneSide) {
 
 TEST(BatchChaining, OneTinyPieceElsewhereLeavesGapsOfAnotherPocketClosable) {
   // Size about 141, so ends up to 1.4e-3 apart may join; one pocket's ends are 5e-4 apart, the
-  // other has a 4e-4 long piece at a corner, whose two ends must stay two vertices.
+  // other's bottom has a step 4e-4 high, whose two ends must stay two vertices.
   const double g = 5e-4, t = 4e-4;
   const std::vector<Path> paths{
       Square(0, 0, 100),
       Lines({{10, 10}, {40 - g, 10}}, false), Lines({{40, 10}, {40, 40 - g}}, false),
       Lines({{40, 40}, {10 + g, 40}}, false), Lines({{10, 40}, {10, 10 + g}}, false),
-      Lines({{60, 10}, {90, 10}, {90, 10 + t}, {90, 40}, {60, 40}, {60, 10}}, false)};
+      Lines({{60, 10}, {75, 10}, {75, 10 + t}, {90, 10 + t}, {90, 40}, {60, 40}, {60, 10}}, false)};
   const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Arc));
   EXPECT_EQ(report.openChains, 0);
   EXPECT_EQ(report.holes, 2);
-  EXPECT_EQ(report.corners.size(), 8u);
+  EXPECT_EQ(report.corners.size(), 9u);  // the step's inner junction is one more
   bool tinyKept = false;
   for (const auto& o : report.outlines) {
     for (const Piece& p : o.pieces) tinyKept = tinyKept || std::fabs(batch::Length(p) - t) < 1e-9;

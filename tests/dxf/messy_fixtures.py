@@ -97,10 +97,36 @@ def crossings(path):
     return {"corners": 4, "relieved": 4, "issues": {"crosses itself": 1, "crosses outline": 2}}
 
 
+def softened_corners(path):
+    """Pockets whose corners an export softened: 0.01 chamfers (a polyline), 0.01 fillets (bulges
+    of a quarter circle), and 0.01 chamfers as loose LINEs; and one chamfer of 2, which is a side
+    of its own. 12 corners, each relieved as the sharp corner it rounds, and the big chamfer's two
+    135° junctions outside the window."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    c = 0.01
+
+    def softened(x, y, w, h):
+        return [(x + c, y), (x + w - c, y), (x + w, y + c), (x + w, y + h - c), (x + w - c, y + h), (x + c, y + h),
+                (x, y + h - c), (x, y + c)]
+
+    msp.add_lwpolyline(softened(20, 20, 40, 30), close=True)
+    bulge = math.tan(math.radians(90) / 4)
+    points = softened(80, 20, 40, 30)
+    msp.add_lwpolyline([(x, y, bulge if i % 2 == 1 else 0) for i, (x, y) in enumerate(points)], format="xyb", close=True)
+    points = softened(140, 20, 40, 30)
+    add_loose_polygon(msp, points, shuffle_seed=11, layer="CUT")
+    msp.add_lwpolyline([(20, 70), (60, 70), (60, 98), (58, 100), (20, 100)], close=True)
+    doc.saveas(path)
+    return {"corners": 12 + 3 + 2, "relieved": 15, "sharp": [(20, 20), (120, 50), (180, 20), (140, 50)]}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
     "small_square_holes": small_square_holes,
     "shared_sides": shared_sides,
     "crossings": crossings,
+    "softened_corners": softened_corners,
 }

@@ -77,3 +77,12 @@ def test_outlines_that_cross_themselves_or_each_other_are_reported_and_left_alon
     new = test_fixtures.entity_state(ezdxf.readfile(output), "Model")
     changed = [handle for handle in old if new.get(handle) != old[handle]]
     assert len(changed) == 1 and old[changed[0]][1]["points"][0][:2] == (90, 30)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_corners_softened_far_below_the_tool_are_relieved_as_the_corner_they_round(scratch, pattern):
+    _, _, expected, _, report = test_fixtures.run(scratch, "softened_corners", pattern)
+    done = [tuple(c["point"]) for c in relieved(report)]
+    for point in expected["sharp"]:
+        assert point in done
+    assert len(done) == expected["relieved"], [(c["point"], c["reason"]) for c in report["corners"]]
