@@ -142,4 +142,48 @@ TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
   for (int o : {0, 1, 2}) EXPECT_FALSE(report.outlines[o].changed);
 }
 
+TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndStaysWhereNoReliefFits) {
+  // A 20 x 10 pocket, D = 2, its corners cut by 0.01 chamfers; a hole of radius 0.5 just below
+  // the lower left corner leaves no room there. Three reliefs at the sharp corners; the fourth
+  // corner keeps its chamfer, and the sides their drawn ends.
+  const double c = 0.01;
+  Path hole;
+  hole.closed = true;
+  for (double sign : {1.0, -1.0}) {
+    Piece arc;
+    arc.kind = batch::PieceKind::Arc;
+    arc.center = {11, 8.8};
+    arc.radius = 0.5;
+    arc.start = {11 + 0.5 * sign, 8.8};
+    arc.end = {11 - 0.5 * sign, 8.8};
+    hole.pieces.push_back(arc);
+  }
+  const std::vector<Path> paths{Square(0, 0, 40),
+                                batch_test::Polygon({{10 + c, 10}, {30 - c, 10}, {30, 10 + c}, {30, 20 - c}, {30 - c, 20},
+                                                     {10 + c, 20}, {10, 20 - c}, {10, 10 + c}}),
+                                hole};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  ASSERT_EQ(report.corners.size(), 4u);
+  int relieved = 0;
+  for (const auto& corner : report.corners) {
+    const bool lowerLeft = corner.point.x == 10 && corner.point.y == 10;
+    EXPECT_EQ(corner.relieved, !lowerLeft) << corner.point.x << ", " << corner.point.y << ": " << corner.reason;
+    EXPECT_NEAR(corner.angle, 90, 1e-9);
+    relieved += corner.relieved;
+  }
+  EXPECT_EQ(relieved, 3);
+  // The lower left chamfer as drawn, between the sides' drawn ends.
+  const auto& pocket = report.outlines[1];
+  bool chamfer = false;
+  for (size_t i = 0; i < pocket.pieces.size(); ++i) {
+    const Piece& p = pocket.pieces[i];
+    if (std::hypot(p.start.x - 10, p.start.y - (10 + c)) < 1e-12 && std::hypot(p.end.x - (10 + c), p.end.y - 10) < 1e-12) {
+      chamfer = true;
+      const Piece& next = pocket.pieces[(i + 1) % pocket.pieces.size()];
+      EXPECT_NEAR(next.start.x, 10 + c, 1e-12);
+    }
+  }
+  EXPECT_TRUE(chamfer);
+}
+
 }  // namespace
