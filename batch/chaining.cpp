@@ -215,18 +215,17 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
           own.max.y > b.max.y + onBoundary) {
         continue;
       }
-      // The probe is the middle of a piece that does not lie along j: outlines sharing a side
-      // (a pocket on the plate's edge, two pockets side by side) are told apart elsewhere.
-      const Vec* probe = nullptr;
-      Vec middle;
+      // The probe is the middle of a piece that does not lie along j (outlines sharing a side:
+      // a pocket on the plate's edge, two pockets side by side), else of the first piece.
+      Vec probe = PointAt(o.pieces.front(), Length(o.pieces.front()) / 2);
       for (const Piece& p : o.pieces) {
-        middle = PointAt(p, Length(p) / 2);
+        const Vec middle = PointAt(p, Length(p) / 2);
         if (BoundaryDistance(polygons[j], middle) > onBoundary) {
-          probe = &middle;
+          probe = middle;
           break;
         }
       }
-      if (probe == nullptr || !Inside(polygons[j], *probe)) continue;
+      if (!Inside(polygons[j], probe)) continue;
       ++o.depth;
       // The enclosing outline with the smallest area is the parent.
       const double area = (b.max.x - b.min.x) * (b.max.y - b.min.y);
