@@ -61,14 +61,14 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
   if (all.empty()) return result;
   const Box extents = BoxOf(all);
   result.size = std::max(Distance(extents.min, extents.max), 1e-12);
-  // Pieces of no length are dropped, and loose lines drawn over one another made one.
+  // Pieces of no length are dropped, and loose curves drawn over one another made one.
   for (Path& path : paths) {
     auto& pieces = path.pieces;
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Piece& p) { return Length(p) < 1e-9 * result.size; }),
                  pieces.end());
   }
-  result.overlaps = MergeOverlappingLines(paths, 1e-5 * result.size);
+  result.overlaps = MergeOverlaps(paths, 1e-5 * result.size);
   double shortest = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < paths.size(); ++i) {
     auto& pieces = paths[i].pieces;

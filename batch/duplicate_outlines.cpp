@@ -47,10 +47,37 @@ int Root(std::vector<int>& group, int i) {
   return i;
 }
 
+// Loose arcs drawn twice: the same circle, the same two ends and the same middle.
+void DropArcCopies(std::vector<Path>& paths, double tolerance, std::vector<OverlapReport>* found) {
+  std::vector<int> arcs;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const Path& path = paths[i];
+    if (!path.closed && path.pieces.size() == 1 && path.pieces.front().kind == PieceKind::Arc) arcs.push_back(static_cast<int>(i));
+  }
+  auto centerX = [&](int i) { return paths[i].pieces.front().center.x; };
+  std::sort(arcs.begin(), arcs.end(), [&](int a, int b) { return centerX(a) < centerX(b); });
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    for (size_t m = k + 1; m < arcs.size() && centerX(arcs[m]) <= centerX(arcs[k]) + tolerance; ++m) {
+      const int a = std::min(arcs[k], arcs[m]), b = std::max(arcs[k], arcs[m]);
+      if (paths[a].pieces.empty() || paths[b].pieces.empty()) continue;
+      const Piece &pa = paths[a].pieces.front(), &pb = paths[b].pieces.front();
+      const bool sameEnds = (Distance(pa.start, pb.start) <= tolerance && Distance(pa.end, pb.end) <= tolerance) ||
+                            (Distance(pa.start, pb.end) <= tolerance && Distance(pa.end, pb.start) <= tolerance);
+      if (Distance(pa.center, pb.center) > tolerance || std::fabs(pa.radius - pb.radius) > tolerance || !sameEnds ||
+          Distance(PointAt(pa, Length(pa) / 2), PointAt(pb, Length(pb) / 2)) > tolerance) {
+        continue;
+      }
+      paths[b].pieces.clear();
+      found->push_back({b, a, true});
+    }
+  }
+}
+
 }  // namespace
 
-std::vector<OverlapReport> MergeOverlappingLines(std::vector<Path>& paths, double tolerance) {
+std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolerance) {
   std::vector<OverlapReport> found;
+  DropArcCopies(paths, tolerance, &found);
   std::vector<int> lines;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (IsLooseLine(paths[i]) && Length(paths[i].pieces.front()) > tolerance) lines.push_back(static_cast<int>(i));

@@ -13,8 +13,9 @@ def _shifted(points, dx, dy):
 def drawn_twice(path):
     """A 200 x 120 plate exported twice (a polyline and, 0.0003 off, loose lines); a pocket drawn
     twice (the copy reversed, from another vertex, 0.0002 off); an engraved border on another
-    layer exactly over a pocket, drawn before it; and a pocket of loose lines whose bottom side
-    is drawn twice and whose top side is two overlapping lines. 3 pockets: 12 inside corners."""
+    layer exactly over a pocket, drawn before it; a pocket of loose lines whose bottom side is
+    drawn twice and whose top side is two overlapping lines; and a round-ended slot with an end
+    arc drawn twice. 3 pockets and the slot: 12 inside corners."""
     doc = new_doc()
     msp = doc.modelspace()
     plate = rect(0, 0, 200, 120)
@@ -31,8 +32,14 @@ def drawn_twice(path):
                  ((80, 70), (80, 100)), ((30, 100), (30, 70)),
                  ((80, 100), (52, 100)), ((58, 100), (30, 100))):  # the top side as two lines overlapping by 6
         msp.add_line(a, b, dxfattribs={"layer": "POCKETS"})
+    # A slot with round ends of loose lines and arcs, one end arc drawn twice: no corners.
+    msp.add_line((120, 90), (160, 90))
+    msp.add_line((160, 100), (120, 100))
+    msp.add_arc((160, 95), 5, -90, 90)
+    msp.add_arc((120, 95), 5, 90, 270)
+    msp.add_arc((120, 95), 5, 90, 270, dxfattribs={"layer": "POCKETS"})
     doc.saveas(path)
-    return {"corners": 12, "outlines": 4, "holes": 3, "copies": 3, "overlaps": 2}
+    return {"corners": 12, "outlines": 5, "holes": 4, "open_chains": 0, "copies": 3, "overlaps": 3}
 
 
 def gaps_beside_a_tiny_piece(path):
