@@ -42,6 +42,21 @@ def drawn_twice(path):
     return {"corners": 12, "outlines": 5, "holes": 4, "open_chains": 0, "copies": 3, "overlaps": 3}
 
 
+def panel_exported_twice(path):
+    """A finger panel (10 inside corners) as a polyline and again, 0.0002 off, as shuffled loose
+    lines on another layer: one part, whose reliefs both copies show."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    pts = [(0, 0), (120, 0), (120, 60)]
+    for x in (100, 80, 60, 40, 20):
+        pts += [(x, 60), (x, 54), (x - 10, 54), (x - 10, 60)]
+    pts += [(0, 60)]
+    msp.add_lwpolyline(pts, close=True)
+    add_loose_polygon(msp, _shifted(pts, 0.0002, 0.0002), shuffle_seed=2, layer="EXPORT2")
+    doc.saveas(path)
+    return {"corners": 10, "outlines": 1, "holes": 0, "copies": 1}
+
+
 def gaps_beside_a_tiny_piece(path):
     """A plate (size 233, so joins up to 0.0023 are allowed) with a pocket of loose lines whose
     ends are 0.0005 apart at every vertex, and another pocket of loose lines whose lower right
@@ -132,6 +147,7 @@ def softened_corners(path):
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
+    "panel_exported_twice": panel_exported_twice,
     "small_square_holes": small_square_holes,
     "shared_sides": shared_sides,
     "crossings": crossings,

@@ -7,6 +7,7 @@ import pytest
 
 import fixtures
 import messy_fixtures
+import reach_check
 import test_fixtures
 
 # The shared runner takes its makers from fixtures.ALL; the messy ones join it here.
@@ -45,6 +46,31 @@ def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch,
     assert len(engraved) == 1 and len(cut) == 1
     shape = lambda e: sorted((round(x, 6), round(y, 6), round(b, 6)) for x, y, _, _, b in e.get_points())
     assert len(shape(cut[0])) > 4 and shape(engraved[0]) == shape(cut[0])
+
+
+def test_a_part_exported_twice_shows_its_reliefs_in_both_copies(scratch):
+    source, output, expected, _, report = test_fixtures.run(scratch, "panel_exported_twice", "corner")
+    _, _, _, _, once = test_fixtures.run(scratch, "finger_panel", "corner")
+    assert len(report["corners"]) == expected["corners"]
+    assert [c["point"] for c in relieved(report)] == [c["point"] for c in relieved(once)] != []
+    # Each copy alone, its own layer's curves, is the relieved part.
+    doc = ezdxf.readfile(output)
+    polyline = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+    loose = [e for e in doc.modelspace() if e.dxf.layer == "EXPORT2"]
+    assert len(polyline) == 1 and {e.dxftype() for e in loose} == {"LINE", "ARC"}
+    by_layer = {}
+    for layer in ("0", "EXPORT2"):
+        only = ezdxf.new(doc.dxfversion)
+        for e in doc.modelspace():
+            if e.dxf.layer == layer:
+                only.modelspace().add_foreign_entity(e.copy())
+        name = os.path.join(scratch, layer + ".dxf")
+        only.saveas(name)
+        by_layer[layer] = reach_check.material(name)
+    # Apart from a sliver along the sides (the copy was drawn 0.0002 off), each relief (some
+    # 5 mm² of removal) is in both.
+    assert by_layer["0"].symmetric_difference(by_layer["EXPORT2"]).area < 0.2
+    assert by_layer["0"].area < reach_check.material(source).area - 1
 
 
 def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
