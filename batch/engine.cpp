@@ -588,9 +588,9 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
-  std::vector<double> freeLeft_;
+  std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
-  std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn  // per outline: +1 when its free region lies left of its run, 0 when none
+  std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;
