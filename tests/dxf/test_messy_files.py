@@ -10,8 +10,11 @@ import messy_fixtures
 import reach_check
 import test_fixtures
 
-# The shared runner takes its makers from fixtures.ALL; the messy ones join it here.
-fixtures.ALL.update({name: maker for name, maker in messy_fixtures.ALL.items() if name not in fixtures.ALL})
+MAKERS = {**fixtures.ALL, **messy_fixtures.ALL}
+
+
+def run(scratch, name, pattern, *extra):
+    return test_fixtures.run(scratch, name, pattern, *extra, makers=MAKERS)
 
 
 def relieved(report):
@@ -21,7 +24,7 @@ def relieved(report):
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 @pytest.mark.parametrize("name", sorted(messy_fixtures.ALL))
 def test_every_messy_fixture_keeps_tool_reach_removal_and_the_rest_of_the_file(scratch, name, pattern):
-    report = test_fixtures.check_file(scratch, name, pattern)
+    report = test_fixtures.check_file(scratch, name, pattern, makers=messy_fixtures.ALL)
     expected = messy_fixtures.ALL[name](os.path.join(scratch, "again.dxf"))
     for key in ("outlines", "holes", "open_chains"):
         if key in expected:
@@ -30,7 +33,7 @@ def test_every_messy_fixture_keeps_tool_reach_removal_and_the_rest_of_the_file(s
 
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch, pattern):
-    source, output, expected, status, report = test_fixtures.run(scratch, "drawn_twice", pattern)
+    source, output, expected, status, report = run(scratch, "drawn_twice", pattern)
     assert status == 0
     copies = [d for d in report["duplicates"] if "is a copy of" in d]
     overlaps = [d for d in report["duplicates"] if "is a copy of" not in d]
@@ -49,8 +52,8 @@ def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch,
 
 
 def test_a_part_exported_twice_shows_its_reliefs_in_both_copies(scratch):
-    source, output, expected, _, report = test_fixtures.run(scratch, "panel_exported_twice", "corner")
-    _, _, _, _, once = test_fixtures.run(scratch, "finger_panel", "corner")
+    source, output, expected, _, report = run(scratch, "panel_exported_twice", "corner")
+    _, _, _, _, once = run(scratch, "finger_panel", "corner")
     assert len(report["corners"]) == expected["corners"]
     assert [c["point"] for c in relieved(report)] == [c["point"] for c in relieved(once)] != []
     # Each copy alone, its own layer's curves, is the relieved part.
@@ -74,7 +77,7 @@ def test_a_part_exported_twice_shows_its_reliefs_in_both_copies(scratch):
 
 
 def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
-    _, _, _, status, report = test_fixtures.run(scratch, "gaps_beside_a_tiny_piece", "arc")
+    _, _, _, status, report = run(scratch, "gaps_beside_a_tiny_piece", "arc")
     assert status == 0 and report["open_chains"] == 0
     points = sorted(tuple(c["point"]) for c in report["corners"])
     # The tiny piece's lower end is the corner; its upper end is a straight junction, no corner.
@@ -84,7 +87,7 @@ def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
 
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 def test_where_two_openings_meet_along_a_side_there_is_no_corner(scratch, pattern):
-    _, _, expected, _, report = test_fixtures.run(scratch, "shared_sides", pattern)
+    _, _, expected, _, report = run(scratch, "shared_sides", pattern)
     points = [tuple(c["point"]) for c in report["corners"]]
     assert len(points) == expected["corners"]
     for joined in expected["joined"]:
@@ -94,7 +97,7 @@ def test_where_two_openings_meet_along_a_side_there_is_no_corner(scratch, patter
 
 
 def test_outlines_that_cross_themselves_or_each_other_are_reported_and_left_alone(scratch):
-    source, output, expected, _, report = test_fixtures.run(scratch, "crossings", "corner")
+    source, output, expected, _, report = run(scratch, "crossings", "corner")
     notes = report["not_relieved"]
     for text, count in expected["issues"].items():
         assert sum(text in n for n in notes) == count, notes
@@ -107,7 +110,7 @@ def test_outlines_that_cross_themselves_or_each_other_are_reported_and_left_alon
 
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 def test_corners_softened_far_below_the_tool_are_relieved_as_the_corner_they_round(scratch, pattern):
-    _, _, expected, _, report = test_fixtures.run(scratch, "softened_corners", pattern)
+    _, _, expected, _, report = run(scratch, "softened_corners", pattern)
     done = [tuple(c["point"]) for c in relieved(report)]
     for point in expected["sharp"]:
         assert point in done
