@@ -32,6 +32,16 @@ Wedge FreeWedge(Vec tin, Vec tout, double freeLeft) {
   return freeLeft > 0 ? Wedge{ahead, CounterClockwise(ahead, back)} : Wedge{back, CounterClockwise(back, ahead)};
 }
 
+bool Separates(Wedge wedge, double a, double b) {
+  auto side = [&](double direction) {
+    const double into = CounterClockwise(wedge.from, direction);
+    if (into < kSameRay || into > 2 * kPi - kSameRay || std::fabs(into - wedge.span) < kSameRay) return 0;
+    return into < wedge.span ? 1 : -1;
+  };
+  const int sa = side(a), sb = side(b);
+  return sa != 0 && sb != 0 && sa != sb;
+}
+
 Wedge Joined(Wedge own, const std::vector<Wedge>& others) {
   std::vector<bool> used(others.size(), false);
   for (bool grown = true; grown;) {

@@ -18,6 +18,10 @@ struct Wedge {
 // the left of travel when freeLeft > 0; a point inside a piece has tin = tout (a half plane).
 Wedge FreeWedge(Vec tin, Vec tout, double freeLeft);
 
+// Exactly one of the directions a and b (radians) lies inside the wedge, neither along its rays:
+// a boundary leaving a point along a and b crosses the one that bounds the wedge there.
+bool Separates(Wedge wedge, double a, double b);
+
 // `own` grown by every wedge of `others` that continues it across a shared ray, again and again.
 Wedge Joined(Wedge own, const std::vector<Wedge>& others);
 

@@ -1,15 +1,19 @@
 #include "batch/outline_crossings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "batch/free_wedges.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
 namespace batch {
 namespace {
+
+double Angle(Vec v) { return std::atan2(v.y, v.x); }
 
 // c and d on opposite sides of the line ab, each farther than the tolerance from it.
 bool Straddles(Vec a, Vec b, Vec c, Vec d, double tolerance) {
@@ -64,6 +68,33 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
       if (!PolylinesCross(line, grid.Polyline(other), tolerance)) continue;
       if (p == o) selfCrossing.insert(o);
       else crossing.insert({o, p});
+    }
+  }
+  // Crossings through a vertex: the outline's two sides there lie on either side of the other
+  // boundary through that point.
+  for (size_t o = 0; o < outlines.size(); ++o) {
+    const std::vector<Piece>& own = outlines[o].pieces;
+    const int n = static_cast<int>(own.size());
+    if (!outlines[o].closed || outlines[o].copyOf >= 0 || n < 2) continue;
+    for (int k = 0; k < n; ++k) {
+      const Vec V = own[k].start;
+      const double back = Angle(EndTangent(own[(k + n - 1) % n]) * -1.0), ahead = Angle(StartTangent(own[k]));
+      for (int item : grid.Near(Grown(Box{V, V}, tolerance))) {
+        const auto [p, j] = pieceOf[item];
+        if (p == static_cast<int>(o) && (j == k || j == (k + n - 1) % n || selfCrossing.count(p))) continue;
+        if (p != static_cast<int>(o) && crossing.count({std::min<int>(o, p), std::max<int>(o, p)})) continue;
+        const std::vector<Piece>& other = outlines[p].pieces;
+        const int m = static_cast<int>(other.size());
+        Vec tin, tout;
+        if (!JunctionAt(V, other[(j + m - 1) % m], other[j], other[(j + 1) % m], tolerance, &tin, &tout)) continue;
+        if (p == static_cast<int>(o) && (Distance(V, other[j].start) <= tolerance || Distance(V, other[j].end) <= tolerance) &&
+            (j == (k + 1) % n || j == (k + n - 2) % n)) {
+          continue;  // the neighbouring junctions of a tiny piece
+        }
+        if (!Separates(FreeWedge(tin, tout, 1.0), back, ahead)) continue;
+        if (p == static_cast<int>(o)) selfCrossing.insert(p);
+        else crossing.insert({std::min<int>(o, p), std::max<int>(o, p)});
+      }
     }
   }
   for (int o : selfCrossing) {

@@ -126,20 +126,33 @@ TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereThe
 }
 
 TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
+  // The last two cross through vertices: a pocket with two vertices on the plate's top edge,
+  // and a figure eight whose sides cross at a vertex it passes twice; a pocket touching the
+  // plate's edge from inside at a vertex crosses nothing.
   const std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{10, 10}, {30, 30}, {30, 10}, {10, 30}}),
-                                Square(90, 40, 20), Square(40, 40, 20)};
+                                Square(90, 40, 20), Square(40, 40, 20),
+                                batch_test::Polygon({{10, 90}, {20, 100}, {30, 110}, {40, 100}, {30, 90}}),
+                                batch_test::Polygon({{60, 70}, {65, 75}, {70, 80}, {70, 70}, {65, 75}, {60, 80}}),
+                                batch_test::Polygon({{80, 100}, {75, 90}, {85, 90}})};
   const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
-  ASSERT_EQ(report.outlines.size(), 4u);
+  ASSERT_EQ(report.outlines.size(), 7u);
   EXPECT_EQ(report.outlines[0].issueCode, "crosses-outline");
   EXPECT_EQ(report.outlines[1].issueCode, "self-crossing");
   EXPECT_EQ(report.outlines[2].issueCode, "crosses-outline");
   EXPECT_EQ(report.outlines[3].issueCode, "");
-  ASSERT_EQ(report.corners.size(), 4u);
+  EXPECT_EQ(report.outlines[4].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[5].issueCode, "self-crossing");
+  EXPECT_EQ(report.outlines[6].issueCode, "");
+  int plain = 0;
   for (const auto& c : report.corners) {
-    EXPECT_EQ(c.outline, 3);
-    EXPECT_TRUE(c.relieved) << c.reason;
+    EXPECT_TRUE(c.outline == 3 || c.outline == 6) << c.outline;
+    plain += c.outline == 3;
+    if (c.outline == 3) {
+      EXPECT_TRUE(c.relieved) << c.reason;
+    }
   }
-  for (int o : {0, 1, 2}) EXPECT_FALSE(report.outlines[o].changed);
+  EXPECT_EQ(plain, 4);
+  for (int o : {0, 1, 2, 4, 5}) EXPECT_FALSE(report.outlines[o].changed);
 }
 
 TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndStaysWhereNoReliefFits) {

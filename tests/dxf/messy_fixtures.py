@@ -107,16 +107,19 @@ def shared_sides(path):
 
 
 def crossings(path):
-    """A bow-tie pocket (its outline crosses itself), a pocket drawn across the plate's right edge,
-    and a plain pocket beside them: only the plain pocket's 4 corners are inside corners."""
+    """A bow-tie pocket (its outline crosses itself), pockets drawn across the plate's right edge
+    and, through two vertices on it, its left edge, and a plain pocket beside them: only the
+    plain pocket's 4 corners are inside corners."""
     doc = new_doc()
     msp = doc.modelspace()
     msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
     msp.add_lwpolyline([(20, 20), (50, 50), (50, 20), (20, 50)], close=True)
     add_loose_polygon(msp, rect(180, 40, 40, 30), shuffle_seed=5)
+    # Across the left edge through two vertices that lie on it.
+    msp.add_lwpolyline([(-10, 80), (0, 80), (10, 80), (10, 100), (0, 100), (-10, 100)], close=True)
     msp.add_lwpolyline(rect(90, 30, 40, 30), close=True)
     doc.saveas(path)
-    return {"corners": 4, "relieved": 4, "issues": {"crosses itself": 1, "crosses outline": 2}}
+    return {"corners": 4, "relieved": 4, "issues": {"crosses itself": 1, "crosses outline": 3}}
 
 
 def softened_corners(path):
