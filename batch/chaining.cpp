@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 
+#include "batch/duplicate_outlines.h"
+#include "batch/outline_crossings.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -34,9 +36,15 @@ void Snap(std::vector<Path>& paths, End a, End b) {
   if (pb.kind == PieceKind::Opaque && !pb.points.empty()) (b.atStart ? pb.points.front() : pb.points.back()) = to;
 }
 
+double BoundaryDistance(const std::vector<Vec>& polygon, Vec q) {
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < polygon.size(); ++i) best = std::min(best, PointSegmentDistance(q, polygon[i], polygon[(i + 1) % polygon.size()]));
+  return best;
+}
+
 }  // namespace
 
-Chained ChainAndNest(const std::vector<Path>& input) {
+Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
   Chained result;
   std::vector<Path> paths = input;
   std::vector<Vec> all;
@@ -53,25 +61,28 @@ Chained ChainAndNest(const std::vector<Path>& input) {
   if (all.empty()) return result;
   const Box extents = BoxOf(all);
   result.size = std::max(Distance(extents.min, extents.max), 1e-12);
-  // Pieces of no length are dropped; the shortest one left bounds the tolerance.
-  double shortest = std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < paths.size(); ++i) {
-    auto& pieces = paths[i].pieces;
+  // Pieces of no length are dropped, and loose curves drawn over one another made one.
+  for (Path& path : paths) {
+    auto& pieces = path.pieces;
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [&](const Piece& p) { return Length(p) < 1e-9 * result.size; }),
                  pieces.end());
+  }
+  result.overlaps = MergeOverlaps(paths, 1e-5 * result.size);
+  double shortest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    auto& pieces = paths[i].pieces;
     for (Piece& p : pieces) {
       p.source = static_cast<int>(i);
       shortest = std::min(shortest, Length(p));
     }
   }
-  const double tol = std::min(1e-5 * result.size, 0.25 * shortest);
-  result.tolerance = tol;
-
-  // Each open path's two ends, paired with their nearest partner within the tolerance when
-  // the choice is mutual.
+  // The tolerance is decided per neighbourhood: a pair of ends is joined within a quarter of
+  // the shortest piece that ends near either of them, and never farther than 1e-5 of the
+  // drawing's size, so that one tiny piece changes the chaining only where it lies.
+  const double cap = 1e-5 * result.size;
   std::vector<End> ends;
-  SpatialIndex grid(std::max(tol, 1e-12) * 4);
+  SpatialIndex grid(std::max(cap, 1e-12) * 4);
   for (size_t i = 0; i < paths.size(); ++i) {
     if (paths[i].pieces.empty() || paths[i].closed) continue;
     for (bool atStart : {true, false}) {
@@ -80,15 +91,36 @@ Chained ChainAndNest(const std::vector<Path>& input) {
       ends.push_back({static_cast<int>(i), atStart});
     }
   }
+  auto endPiece = [&](int e) -> const Piece& {
+    return ends[e].atStart ? paths[ends[e].path].pieces.front() : paths[ends[e].path].pieces.back();
+  };
+  std::vector<double> local(ends.size());
+  double largest = std::min(cap, 0.25 * shortest);
+  for (size_t e = 0; e < ends.size(); ++e) {
+    const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
+    double nearShortest = Length(endPiece(static_cast<int>(e)));
+    for (int item : grid.Near(Grown(Box{p, p}, cap))) {
+      const int other = grid.Tag(item);
+      if (Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart)) <= cap) {
+        nearShortest = std::min(nearShortest, Length(endPiece(other)));
+      }
+    }
+    local[e] = std::min(cap, 0.25 * nearShortest);
+    largest = std::max(largest, local[e]);
+  }
+  result.tolerance = largest;
+
+  // Each open path's two ends, paired with their nearest partner within the pair's tolerance
+  // when the choice is mutual.
   auto nearest = [&](int e) {
     const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
     int best = -1;
-    double bestDistance = tol;
-    for (int item : grid.Near(Grown(Box{p, p}, tol))) {
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int item : grid.Near(Grown(Box{p, p}, local[e]))) {
       const int other = grid.Tag(item);
       if (other == e) continue;
       const double d = Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart));
-      if (d <= bestDistance) {
+      if (d <= std::min(local[e], local[other]) && d <= bestDistance) {
         bestDistance = d;
         best = other;
       }
@@ -154,6 +186,8 @@ Chained ChainAndNest(const std::vector<Path>& input) {
     result.outlines.push_back(walk(ends[e].path, false));
   }
 
+  // Copies of an outline count once: only the first of them nests and is nested.
+  MarkCopies(result.outlines, std::max(1e-5 * result.size, copyTolerance));
   // Nesting: the depth of an outline is the number of closed outlines around it.
   std::vector<std::vector<Vec>> polygons(result.outlines.size());
   std::vector<Box> boxes(result.outlines.size());
@@ -167,16 +201,30 @@ Chained ChainAndNest(const std::vector<Path>& input) {
     }
     boxes[i] = BoxOf(polygons[i]);
   }
+  // Closer than this to an outline's polygon (its arcs' chords leave them by 1e-4 of the size).
+  const double onBoundary = 2e-4 * result.size;
   for (size_t i = 0; i < result.outlines.size(); ++i) {
     OutlineReport& o = result.outlines[i];
-    if (!o.closed) continue;
-    const Piece& first = o.pieces.front();
-    const Vec probe = PointAt(first, Length(first) / 2);
+    if (!o.closed || o.copyOf >= 0) continue;
     double parentArea = std::numeric_limits<double>::infinity();
     for (size_t j = 0; j < result.outlines.size(); ++j) {
-      if (j == i || !result.outlines[j].closed) continue;
+      if (j == i || !result.outlines[j].closed || result.outlines[j].copyOf >= 0) continue;
       const Box& b = boxes[j];
-      if (probe.x < b.min.x || probe.x > b.max.x || probe.y < b.min.y || probe.y > b.max.y) continue;
+      const Box& own = boxes[i];
+      if (own.min.x < b.min.x - onBoundary || own.max.x > b.max.x + onBoundary || own.min.y < b.min.y - onBoundary ||
+          own.max.y > b.max.y + onBoundary) {
+        continue;
+      }
+      // The probe is the middle of a piece that does not lie along j (outlines sharing a side:
+      // a pocket on the plate's edge, two pockets side by side), else of the first piece.
+      Vec probe = PointAt(o.pieces.front(), Length(o.pieces.front()) / 2);
+      for (const Piece& p : o.pieces) {
+        const Vec middle = PointAt(p, Length(p) / 2);
+        if (BoundaryDistance(polygons[j], middle) > onBoundary) {
+          probe = middle;
+          break;
+        }
+      }
       if (!Inside(polygons[j], probe)) continue;
       ++o.depth;
       // The enclosing outline with the smallest area is the parent.
@@ -187,6 +235,14 @@ Chained ChainAndNest(const std::vector<Path>& input) {
       }
     }
     o.hole = o.depth % 2 == 1;
+  }
+  MarkCrossings(result.outlines, std::max(result.tolerance, 1e-9 * result.size), 1e-5 * result.size);
+  for (OutlineReport& o : result.outlines) {
+    if (o.copyOf < 0) continue;
+    const OutlineReport& first = result.outlines[o.copyOf];
+    o.depth = first.depth;
+    o.hole = first.hole;
+    o.parent = first.parent;
   }
   return result;
 }

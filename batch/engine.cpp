@@ -11,6 +11,9 @@
 #include <string>
 
 #include "batch/chaining.h"
+#include "batch/corner_features.h"
+#include "batch/duplicate_outlines.h"
+#include "batch/free_wedges.h"
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
 #include "batch/relief_sizes.h"
@@ -59,14 +62,17 @@ struct Side {
 class Engine {
  public:
   Engine(const std::vector<Path>& paths, const Options& options) : options_(options) {
-    Chained chained = ChainAndNest(paths);
+    // Outlines closer than this all the way round are one outline drawn twice.
+    Chained chained = ChainAndNest(paths, 1e-3 * options.toolDiameter);
     report_.outlines = std::move(chained.outlines);
     report_.chainTolerance = chained.tolerance;
+    report_.overlaps = std::move(chained.overlaps);
     size_ = std::max(chained.size, options.toolDiameter);
     D_ = options.toolDiameter;
     // Touching means closer than this; the builders' own tolerance is about 1.7e-7 D.
     touch_ = 1e-7 * options.toolDiameter;
     for (const OutlineReport& o : report_.outlines) {
+      if (o.copyOf >= 0) continue;
       if (!o.closed) ++report_.openChains;
       else if (o.hole) ++report_.holes;
       else ++report_.parts;
@@ -75,19 +81,23 @@ class Engine {
 
   Report Execute() {
     if (!(D_ > 0)) return report_;
+    SharpenSoftenedCorners();
     index_ = std::make_unique<SpatialIndex>(std::max(2 * D_, size_ / 100000));
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       offsets_.push_back(static_cast<int>(pieceOf_.size()));
       const auto& pieces = report_.outlines[o].pieces;
       for (size_t i = 0; i < pieces.size(); ++i) {
         pieceOf_.push_back({static_cast<int>(o), static_cast<int>(i)});
-        itemOf_.push_back(index_->Add(Polyline(pieces[i], Sag()), static_cast<int>(pieceOf_.size() - 1)));
+        // A copy is the same outline again: only the first of them is in the way of a relief.
+        const bool copy = report_.outlines[o].copyOf >= 0;
+        itemOf_.push_back(index_->Add(copy ? std::vector<Vec>{} : Polyline(pieces[i], Sag()), static_cast<int>(pieceOf_.size() - 1)));
         cutStart_.push_back(0);
         cutEnd_.push_back(0);
       }
     }
     FindCorners();
     for (Candidate& c : candidates_) Attempt(c);
+    RetryShortSides();
     Splice();
     return report_;
   }
@@ -99,6 +109,7 @@ class Engine {
     double angle;
     bool inWindow;
     int corner;  // index into report_.corners
+    bool settled = false;  // skipped before any attempt
   };
   struct Relief {
     std::vector<Piece> pieces;
@@ -122,11 +133,18 @@ class Engine {
   }
 
   void FindCorners() {
+    freeLeft_.assign(report_.outlines.size(), 0.0);
+    for (size_t o = 0; o < report_.outlines.size(); ++o) {
+      const OutlineReport& outline = report_.outlines[o];
+      if (!outline.closed || outline.pieces.size() < 2 || outline.copyOf >= 0) continue;
+      const bool ccw = SignedArea2(outline.pieces) > 0;
+      freeLeft_[o] = (ccw == outline.hole) ? 1.0 : -1.0;
+    }
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       const OutlineReport& outline = report_.outlines[o];
       if (!outline.closed || !outline.supported || outline.pieces.size() < 2) continue;
-      const bool ccw = SignedArea2(outline.pieces) > 0;
-      const double freeLeft = (ccw == outline.hole) ? 1.0 : -1.0;
+      if (outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
+      const double freeLeft = freeLeft_[o];
       const int n = Count(static_cast<int>(o));
       for (int k = 0; k < n; ++k) {
         const Vec tin = EndTangent(PieceAt(static_cast<int>(o), (k + n - 1) % n));
@@ -134,6 +152,10 @@ class Engine {
         const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
         if (std::fabs(turn) < kSharpTurn || freeLeft * turn <= 0) continue;
         const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
+        const double joined = JoinedAngle(static_cast<int>(o), PieceAt(static_cast<int>(o), k).start, FreeWedge(tin, tout, freeLeft));
+        // Where another outline's free region continues this one's, the corner is one of the
+        // opening they make together: none at all when that is straight or wider.
+        if (joined >= 180.0 - 1e-6) continue;
         CornerReport corner;
         corner.outline = static_cast<int>(o);
         corner.point = PieceAt(static_cast<int>(o), k).start;
@@ -142,9 +164,37 @@ class Engine {
         report_.corners.push_back(corner);
         const bool inWindow = angle >= options_.minAngle - 1e-9 && angle <= options_.maxAngle + 1e-9;
         candidates_.push_back({static_cast<int>(o), k, angle, inWindow, static_cast<int>(report_.corners.size() - 1)});
+        if (joined > angle + 1e-6) {
+          Skip(candidates_.back(), "joined-opening", "the free region goes on into another outline's opening here, at " +
+                                                         Degrees(joined) + "° in all");
+          candidates_.back().settled = true;
+          continue;
+        }
         if (inWindow) claimed_.insert(Key(static_cast<int>(o), k));
       }
     }
+  }
+
+  // The free angle in degrees at V of outline o with the wedges of the other outlines through V
+  // that continue it.
+  double JoinedAngle(int o, Vec V, Wedge own) const {
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    std::vector<Wedge> others;
+    std::set<int> seen;
+    for (int item : index_->Near(Grown(Box{V, V}, tolerance))) {
+      const int tag = index_->Tag(item);
+      if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
+      const auto [p, i] = pieceOf_[tag];
+      if (seen.count(p)) continue;  // one wedge per outline: its first piece through V
+      const int n = Count(p);
+      Vec tin, tout;
+      if (JunctionAt(V, PieceAt(p, (i + n - 1) % n), PieceAt(p, i), PieceAt(p, (i + 1) % n), tolerance, &tin, &tout)) {
+        others.push_back(FreeWedge(tin, tout, freeLeft_[p]));
+        seen.insert(p);
+      }
+    }
+    if (others.empty()) return own.span * 180 / kPi;
+    return Joined(own, others).span * 180 / kPi;
   }
 
   static long long Key(int outline, int junction) { return (static_cast<long long>(outline) << 32) | junction; }
@@ -193,8 +243,27 @@ class Engine {
     return cuts;
   }
 
-  void Attempt(Candidate& c) {
+  // Corners whose relief found its side too short with every shared side split half-way try
+  // again one by one, on either side: a side whose far corner was relieved along the other way
+  // is free to its far end (so a small square hole gets one relief per side, round the hole).
+  void RetryShortSides() {
+    for (Candidate& c : candidates_) {
+      CornerReport& corner = report_.corners[c.corner];
+      if (corner.relieved || corner.reasonCode != "side too short") continue;
+      const CornerReport before = corner;
+      for (int side : {0, 1}) {
+        Attempt(c, side);
+        if (corner.relieved) break;
+      }
+      if (!corner.relieved && (corner.reasonCode == "side too short" || corner.reasonCode == "arc side")) corner = before;
+    }
+  }
+
+  // `retrySide`: -1 the first pass; 0 the preferred side again, 1 the other, each as long as
+  // the reliefs already made leave it.
+  void Attempt(Candidate& c, int retrySide = -1) {
     CornerReport& corner = report_.corners[c.corner];
+    if (c.settled) return;
     if (!c.inWindow) {
       const std::string window = Degrees(options_.minAngle) + "–" + Degrees(options_.maxAngle) + "°";
       Skip(c, "angle outside " + window, "its angle of " + Degrees(c.angle) + "° lies outside " + window);
@@ -205,6 +274,7 @@ class Engine {
     const Piece& inPiece = PieceAt(o, in.pieces.front());
     const Piece& outPiece = PieceAt(o, out.pieces.front());
     bool pickIn = options_.along == Along::Longer ? in.length >= out.length : in.length < out.length;
+    if (retrySide == 1) pickIn = !pickIn;
     const Piece& chosen = pickIn ? inPiece : outPiece;
     const Piece& other = pickIn ? outPiece : inPiece;
     if (chosen.kind != PieceKind::Line && other.kind == PieceKind::Line) pickIn = !pickIn;
@@ -225,6 +295,11 @@ class Engine {
     // Each side is worked on up to 2 D from the corner, or half-way when another relief is to
     // be built at its far end.
     auto available = [&](const Side& run) {
+      if (retrySide >= 0) {
+        double farCut = 0;
+        for (int i : run.pieces) farCut += std::max(0.0, &run == &in ? cutStart_[PieceId(o, i)] : cutEnd_[PieceId(o, i)]);
+        return std::min(2 * D_, run.length - farCut);
+      }
       const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
     };
@@ -386,6 +461,8 @@ class Engine {
     reliefs_.push_back(std::move(relief));
     reliefAt_.push_back({o, k});
     corner.relieved = true;
+    corner.reasonCode.clear();
+    corner.reason.clear();
     (void)n;
   }
 
@@ -432,12 +509,46 @@ class Engine {
     return false;
   }
 
+  // Softened corners (a chamfer or fillet far smaller than the tool) in the angle window are
+  // made sharp for the reliefs; Splice gives back those that were not relieved.
+  void SharpenSoftenedCorners() {
+    for (size_t o = 0; o < report_.outlines.size(); ++o) {
+      OutlineReport& outline = report_.outlines[o];
+      if (!outline.closed || !outline.supported || outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
+      const double freeLeft = ((SignedArea2(outline.pieces) > 0) == outline.hole) ? 1.0 : -1.0;
+      auto wanted = [&](Vec tin, Vec tout) {
+        const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
+        const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
+        return freeLeft * turn > kSharpTurn && angle >= options_.minAngle - 1e-9 && angle <= options_.maxAngle + 1e-9;
+      };
+      std::vector<Piece> drawn = outline.pieces;
+      std::vector<CornerFeature> found = SharpenCornerFeatures(outline.pieces, 0.01 * D_, wanted);
+      if (found.empty()) continue;
+      drawnPieces_[static_cast<int>(o)] = std::move(drawn);
+      for (CornerFeature& f : found) features_[Key(static_cast<int>(o), f.junction)] = std::move(f);
+    }
+  }
+
+  bool RelievedAt(int o, int k) const {
+    return std::find(reliefAt_.begin(), reliefAt_.end(), std::pair<int, int>{o, k}) != reliefAt_.end();
+  }
+
   void Splice() {
+    // A softened corner that was not relieved gets its feature back, its sides their ends.
+    for (const auto& [key, f] : features_) {
+      const int o = static_cast<int>(key >> 32), k = static_cast<int>(key & 0xffffffff);
+      if (RelievedAt(o, k)) continue;
+      cutEnd_[PieceId(o, (k + Count(o) - 1) % Count(o))] += f.inExtension;
+      cutStart_[PieceId(o, k)] += f.outExtension;
+    }
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
       bool any = false;
       for (const auto& at : reliefAt_) any = any || at.first == static_cast<int>(o);
-      if (!any) continue;
       OutlineReport& outline = report_.outlines[o];
+      if (!any) {
+        if (drawnPieces_.count(static_cast<int>(o))) outline.pieces = drawnPieces_[static_cast<int>(o)];
+        continue;
+      }
       std::vector<Piece> pieces;
       const int n = Count(static_cast<int>(o));
       for (int k = 0; k < n; ++k) {
@@ -445,6 +556,10 @@ class Engine {
           if (reliefAt_[r] == std::pair<int, int>{static_cast<int>(o), k}) {
             pieces.insert(pieces.end(), reliefs_[r].pieces.begin(), reliefs_[r].pieces.end());
           }
+        }
+        const auto feature = features_.find(Key(static_cast<int>(o), k));
+        if (feature != features_.end() && !RelievedAt(static_cast<int>(o), k)) {
+          pieces.insert(pieces.end(), feature->second.pieces.begin(), feature->second.pieces.end());
         }
         const int id = PieceId(static_cast<int>(o), k);
         if (Alive(id)) pieces.push_back(Current(id));
@@ -458,6 +573,7 @@ class Engine {
       outline.pieces = std::move(pieces);
       outline.changed = true;
     }
+    FollowCopies(report_.outlines);
   }
 
   Options options_;
@@ -472,6 +588,9 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
+  std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
+  std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
+  std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;

@@ -69,6 +69,17 @@ struct OutlineReport {
   int parent = -1;                // the closest outline enclosing it
   bool supported = true;          // false when it holds an opaque piece
   bool changed = false;
+  int copyOf = -1;                // drawn again over that outline: handled as one with it
+  std::string issueCode;          // left alone, and why: "self-crossing", "crosses-outline"
+  std::string issue;
+};
+
+// An input path lying along another: a copy of it (dropped) or an overlap (trimmed to the part
+// the other leaves).
+struct OverlapReport {
+  int path = -1;
+  int over = -1;
+  bool dropped = false;
 };
 
 struct Report {
@@ -77,7 +88,8 @@ struct Report {
   int parts = 0;
   int holes = 0;
   int openChains = 0;
-  double chainTolerance = 0;
+  double chainTolerance = 0;  // the largest that any neighbourhood of ends was chained with
+  std::vector<OverlapReport> overlaps;
 };
 
 }  // namespace batch

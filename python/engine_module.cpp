@@ -65,14 +65,22 @@ PYBIND11_MODULE(_engine, m) {
       .def_readonly("depth", &batch::OutlineReport::depth)
       .def_readonly("parent", &batch::OutlineReport::parent)
       .def_readonly("supported", &batch::OutlineReport::supported)
-      .def_readonly("changed", &batch::OutlineReport::changed);
+      .def_readonly("changed", &batch::OutlineReport::changed)
+      .def_readonly("copy_of", &batch::OutlineReport::copyOf)
+      .def_readonly("issue_code", &batch::OutlineReport::issueCode)
+      .def_readonly("issue", &batch::OutlineReport::issue);
+  py::class_<batch::OverlapReport>(m, "OverlapReport")
+      .def_readonly("path", &batch::OverlapReport::path)
+      .def_readonly("over", &batch::OverlapReport::over)
+      .def_readonly("dropped", &batch::OverlapReport::dropped);
   py::class_<batch::Report>(m, "Report")
       .def_readonly("outlines", &batch::Report::outlines)
       .def_readonly("corners", &batch::Report::corners)
       .def_readonly("parts", &batch::Report::parts)
       .def_readonly("holes", &batch::Report::holes)
       .def_readonly("open_chains", &batch::Report::openChains)
-      .def_readonly("chain_tolerance", &batch::Report::chainTolerance);
+      .def_readonly("chain_tolerance", &batch::Report::chainTolerance)
+      .def_readonly("overlaps", &batch::Report::overlaps);
   m.def("relieve", &batch::Relieve, py::arg("paths"), py::arg("options"), py::call_guard<py::gil_scoped_release>(),
         "Relieves every inside corner of the closed outlines the paths make");
 }

@@ -45,10 +45,11 @@ class FileReport:
     layout: Optional[str] = None
     layouts_with_geometry: List[str] = dataclasses.field(default_factory=list)
     not_relieved: List[str] = dataclasses.field(default_factory=list)  # outlines or blocks left alone, and why
-    # How many of each were left alone: open chains, outlines holding splines or ellipses, block
-    # references whose blocks hold curves.
+    # How many of each were left alone: open chains, outlines holding splines or ellipses, outlines
+    # that cross themselves or another, block references whose blocks hold curves.
     left_alone: dict = dataclasses.field(default_factory=lambda: {"open_chains": 0, "spline_outlines": 0,
-                                                                  "block_references": 0})
+                                                                  "crossing_outlines": 0, "block_references": 0})
+    duplicates: List[str] = dataclasses.field(default_factory=list)  # curves drawn twice, handled as one
     tool_diameter: Optional[float] = None  # in drawing units
     pictures: dict = dataclasses.field(default_factory=dict, repr=False)  # for the SVG: outlines as relieved
 
@@ -181,17 +182,35 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             report.left_alone["spline_outlines"] += 1
             kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
             report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
+        if outline.issue:
+            report.left_alone["crossing_outlines"] += 1
+            report.not_relieved.append(f"outline {index}: {outline.issue}")
+        if outline.copy_of >= 0:
+            report.duplicates.append(f"outline {index} ({_entities_text(entities, outline.paths)}) is a copy of outline "
+                                     f"{outline.copy_of}: handled as one")
         if outline.changed:
             geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
+    for overlap in result.overlaps:
+        what = "lies within" if overlap.dropped else "overlaps"
+        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
+        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
+                                 f"{_entities_text(entities, [overlap.over])}: {done}")
     inserts = _inserts_with_curves(doc, target, wanted)
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):
         report.not_relieved.append(f"block {name!r}: outlines inside blocks are not relieved")
     report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
                        "holes": [o.hole for o in outlines],
-                       "left_alone": [not o.closed or not o.supported for o in outlines],
+                       "left_alone": [not o.closed or not o.supported or bool(o.issue) for o in outlines],
                        "blocks": geometry_io.insert_polylines(inserts, sagitta)}
     return report
+
+
+def _entities_text(entities, indices):
+    names = [f"{entities[i].dxftype()} #{entities[i].dxf.handle} on layer {entities[i].dxf.layer}" for i in indices[:3]]
+    if len(indices) > 3:
+        names.append(f"{len(indices) - 3} more")
+    return ", ".join(names)
 
 
 def _piece_tuple(engine, piece):
@@ -228,6 +247,8 @@ def summary_line(report):
     alone = [text for n, text in ((left["open_chains"], _counted(left["open_chains"], "open chain", "open chains")),
                                   (left["spline_outlines"], _counted(left["spline_outlines"], "outline with splines or ellipses",
                                                                      "outlines with splines or ellipses")),
+                                  (left["crossing_outlines"], _counted(left["crossing_outlines"], "crossing outline",
+                                                                       "crossing outlines")),
                                   (left["block_references"], _counted(left["block_references"], "block reference",
                                                                       "block references") + " with curves"))
              if n]

@@ -9,6 +9,7 @@
 
 #include "batch/engine.h"
 #include "batch/piece_geometry.h"
+#include "batch/test_drawings.h"
 
 namespace {
 
@@ -18,25 +19,8 @@ using batch::Piece;
 using batch::PieceKind;
 using batch::Vec;
 
-Path Polygon(const std::vector<Vec>& points) {
-  Path path;
-  path.closed = true;
-  for (size_t i = 0; i < points.size(); ++i) {
-    Piece p;
-    p.start = points[i];
-    p.end = points[(i + 1) % points.size()];
-    path.pieces.push_back(p);
-  }
-  return path;
-}
-
-batch::Options WithTool(double d, Pattern pattern) {
-  batch::Options options;
-  options.toolDiameter = d;
-  options.pattern = pattern;
-  return options;
-}
-
+using batch_test::Polygon;
+using batch_test::WithTool;
 
 TEST(BatchEngine, ArcReliefsAtAPocketsFourCornersFollowTheHandWorkedCircle) {
   // A 40 x 20 plate with a 20 x 10 pocket; D = 4: at each pocket corner the arc of radius 2

@@ -4,26 +4,52 @@ import ezdxf
 from ezdxf import path as ezpath
 from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import polygonize, unary_union
+from shapely.validation import make_valid
 
 CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
 
 
 def material(filename, layout_name=None, sagitta=1e-4):
+    """The material as the drawing shows it, even-odd over its rings: each closed entity is a
+    ring, and the loose curves (lines, arcs, open polylines) are made into rings by shapely's
+    polygonize. A ring that is another drawn again (all but a sliver the same) counts once."""
     doc = ezdxf.readfile(filename)
     layout = doc.layouts.get(layout_name) if layout_name else doc.modelspace()
-    strings = []
+    rings, strings, ends = [], [], []
     for e in layout:
         if e.dxftype() not in CURVES:
             continue
-        # Ends apart by less than a micrometre are one point, as in any CAM program.
         pts = [(round(v.x, 6), round(v.y, 6)) for v in ezpath.make_path(e).flattening(sagitta)]
-        if len(pts) >= 2:
+        if len(pts) < 2:
+            continue
+        closed = e.dxftype() == "CIRCLE" or (e.dxftype() in ("LWPOLYLINE", "POLYLINE") and e.is_closed) or \
+            (len(pts) > 3 and pts[0] == pts[-1])
+        if closed:
+            # A ring that crosses itself fills even-odd (a bow tie: both of its triangles).
+            rings.append(make_valid(Polygon(pts)))
+        else:
+            # Ends apart by less than a micrometre are one point, as in any CAM program.
+            pts[0], pts[-1] = _joined(ends, pts[0]), _joined(ends, pts[-1])
             strings.append(LineString(pts))
-    faces = list(polygonize(unary_union(strings)))
+    if strings:
+        rings += [Polygon(face.exterior) for face in polygonize(unary_union(strings))]
+    distinct = []
+    for ring in rings:
+        if ring.area > 0 and not any(ring.symmetric_difference(other).area < 1e-4 * max(ring.area, other.area)
+                                     for other in distinct):
+            distinct.append(ring)
     region = Polygon()
-    for face in faces:
-        region = region.symmetric_difference(Polygon(face.exterior))
+    for ring in distinct:
+        region = region.symmetric_difference(ring)
     return region
+
+
+def _joined(ends, point, tolerance=1e-3):
+    for other in ends:
+        if abs(other[0] - point[0]) <= tolerance and abs(other[1] - point[1]) <= tolerance:
+            return other
+    ends.append(point)
+    return point
 
 
 def reach_distance(material_region, point, diameter, tolerance=1e-3):

@@ -20,12 +20,12 @@ EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
                        "bracket.dxf")
 
 
-def run(scratch, name, pattern, *extra):
+def run(scratch, name, pattern, *extra, makers=fixtures.ALL):
     if name == "example":
         source, expected = EXAMPLE, {"corners": 14}
     else:
         source = os.path.join(scratch, name + ".dxf")
-        expected = fixtures.ALL[name](source)
+        expected = makers[name](source)
     output = os.path.join(scratch, name + "-out.dxf")
     report_file = os.path.join(scratch, "report.json")
     status = cli.main([source, "--tool-diameter", str(D), "--pattern", pattern, "-o", output, "--report", report_file,
@@ -66,8 +66,8 @@ def test_an_end_radius_keeps_the_tool_reach(scratch, pattern):
     assert all(c["C"] == 1 for c in report["corners"])
 
 
-def check_file(scratch, name, pattern, *extra):
-    source, output, expected, status, report = run(scratch, name, pattern, *extra)
+def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL):
+    source, output, expected, status, report = run(scratch, name, pattern, *extra, makers=makers)
     assert status == 0
     assert report["error"] is None
     if "corners" in expected:

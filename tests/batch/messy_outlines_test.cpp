@@ -1,0 +1,202 @@
+// The batch engine on outlines as real exports draw them: drawn twice, with tiny pieces beside
+// tiny gaps, and holes whose sides take one relief each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/engine.h"
+#include "batch/piece_geometry.h"
+#include "batch/test_drawings.h"
+
+namespace {
+
+using batch::Path;
+using batch::Pattern;
+using batch::Piece;
+using batch::Vec;
+
+using batch_test::Lines;
+using batch_test::WithTool;
+
+Path Square(double x, double y, double side) { return Lines({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true); }
+
+TEST(BatchCopies, APocketDrawnTwiceStaysAPocketAndAPlateDrawnTwiceCountsOnce) {
+  // The plate twice (the copy as loose lines, reversed, 3e-4 off), the pocket twice (3e-4 off):
+  // one part, one hole, its four corners relieved.
+  const double e = 3e-4;
+  std::vector<Path> paths{Square(0, 0, 100), Square(30, 30, 20), Square(30 + e, 30 - e, 20)};
+  for (auto [a, b] : std::vector<std::pair<Vec, Vec>>{{{0, e}, {0, 100}}, {{0, 100}, {100, 100 + e}},
+                                                      {{100, 100 + e}, {100, 0}}, {{100, 0}, {0, e}}}) {
+    paths.push_back(Lines({b, a}, false));
+  }
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Corner));
+  EXPECT_EQ(report.parts, 1);
+  EXPECT_EQ(report.holes, 1);
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << c.reason;
+  int copies = 0;
+  for (const auto& o : report.outlines) {
+    if (o.copyOf < 0) continue;
+    ++copies;
+    EXPECT_TRUE(o.changed == report.outlines[o.copyOf].changed);
+  }
+  EXPECT_EQ(copies, 2);
+}
+
+TEST(BatchCopies, ASideDrawnTwiceOrAsTwoOverlappingLinesIsOneSide) {
+  // A 40 x 20 pocket of loose lines: its bottom drawn twice, its top as two lines overlapping
+  // by 10. The copy is dropped, the overlap trimmed: one closed hole with four corners.
+  const std::vector<Path> paths{Square(-20, -20, 100),
+                                Lines({{0, 0}, {40, 0}}, false), Lines({{40, 0}, {0, 0}}, false),
+                                Lines({{40, 0}, {40, 20}}, false), Lines({{40, 20}, {15, 20}}, false),
+                                Lines({{25, 20}, {0, 20}}, false), Lines({{0, 20}, {0, 0}}, false)};
+  const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 1);
+  ASSERT_EQ(report.overlaps.size(), 2u);
+  EXPECT_TRUE(report.overlaps[0].dropped || report.overlaps[1].dropped);
+  EXPECT_FALSE(report.overlaps[0].dropped && report.overlaps[1].dropped);
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << c.reason;
+}
+
+TEST(BatchChaining, OneTinyPieceElsewhereLeavesGapsOfAnotherPocketClosable) {
+  // Size about 141, so ends up to 1.4e-3 apart may join; one pocket's ends are 5e-4 apart, the
+  // other's bottom has a step 4e-4 high, whose two ends must stay two vertices.
+  const double g = 5e-4, t = 4e-4;
+  const std::vector<Path> paths{
+      Square(0, 0, 100),
+      Lines({{10, 10}, {40 - g, 10}}, false), Lines({{40, 10}, {40, 40 - g}}, false),
+      Lines({{40, 40}, {10 + g, 40}}, false), Lines({{10, 40}, {10, 10 + g}}, false),
+      Lines({{60, 10}, {75, 10}, {75, 10 + t}, {90, 10 + t}, {90, 40}, {60, 40}, {60, 10}}, false)};
+  const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 2);
+  EXPECT_EQ(report.corners.size(), 9u);  // the step's inner junction is one more
+  bool tinyKept = false;
+  for (const auto& o : report.outlines) {
+    for (const Piece& p : o.pieces) tinyKept = tinyKept || std::fabs(batch::Length(p) - t) < 1e-9;
+  }
+  EXPECT_TRUE(tinyKept);
+}
+
+TEST(BatchSides, SquareHolesBarelyLargerThanTheToolGetOneReliefPerSide) {
+  // D = 6: a relief reaches 6 along its side, so two on one side of 8, 10 or 12 do not fit,
+  // but one per corner does when each corner takes the side its neighbour left free.
+  for (double side : {8.0, 10.0, 12.0}) {
+    for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+      const batch::Report report = batch::Relieve({Square(-20, -20, side + 40), Square(0, 0, side)}, WithTool(6, pattern));
+      ASSERT_EQ(report.corners.size(), 4u);
+      for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << side << ": " << c.reason;
+      // Each side keeps one stretch of its own line: one relief on it.
+      const auto& hole = report.outlines[1];
+      int sideLines = 0;
+      for (const Piece& p : hole.pieces) sideLines += !p.relief && batch::Length(p) > 1e-6;
+      EXPECT_EQ(sideLines, 4) << side;
+    }
+  }
+}
+
+TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereTheyMeet) {
+  // Two 10 x 10 pockets side by side make one 20 x 10 opening: corners only at its four ends;
+  // a pocket on the plate's edge (a notch) has its two inner corners only; two triangles
+  // sharing a side through a corner make a 90° corner there that is neither's own.
+  const std::vector<Path> paths{Square(0, 0, 100), Square(10, 10, 10), Square(20, 10, 10), Square(50, 0, 10),
+                                batch_test::Polygon({{20, 50}, {40, 50}, {40, 70}}), batch_test::Polygon({{20, 50}, {40, 70}, {20, 70}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  std::vector<std::pair<double, double>> points;
+  int joined = 0;
+  for (const auto& c : report.corners) {
+    if (c.reasonCode == "joined-opening") {
+      ++joined;
+      EXPECT_NEAR(c.angle, 45, 1e-9);
+      EXPECT_NE(c.reason.find("90"), std::string::npos) << c.reason;
+    } else {
+      points.push_back({c.point.x, c.point.y});
+    }
+  }
+  EXPECT_EQ(joined, 4);  // (20, 50) and (40, 70), once for each triangle
+  const std::vector<std::pair<double, double>> expected{{10, 10}, {30, 10}, {30, 20}, {10, 20}, {60, 10}, {50, 10},
+                                                        {40, 50}, {20, 70}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+}
+
+TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
+  // The last two cross through vertices: a pocket with two vertices on the plate's top edge,
+  // and a figure eight whose sides cross at a vertex it passes twice; a pocket touching the
+  // plate's edge from inside at a vertex crosses nothing.
+  const std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{10, 10}, {30, 30}, {30, 10}, {10, 30}}),
+                                Square(90, 40, 20), Square(40, 40, 20),
+                                batch_test::Polygon({{10, 90}, {20, 100}, {30, 110}, {40, 100}, {30, 90}}),
+                                batch_test::Polygon({{60, 70}, {65, 75}, {70, 80}, {70, 70}, {65, 75}, {60, 80}}),
+                                batch_test::Polygon({{80, 100}, {75, 90}, {85, 90}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  ASSERT_EQ(report.outlines.size(), 7u);
+  EXPECT_EQ(report.outlines[0].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[1].issueCode, "self-crossing");
+  EXPECT_EQ(report.outlines[2].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[3].issueCode, "");
+  EXPECT_EQ(report.outlines[4].issueCode, "crosses-outline");
+  EXPECT_EQ(report.outlines[5].issueCode, "self-crossing");
+  EXPECT_EQ(report.outlines[6].issueCode, "");
+  int plain = 0;
+  for (const auto& c : report.corners) {
+    EXPECT_TRUE(c.outline == 3 || c.outline == 6) << c.outline;
+    plain += c.outline == 3;
+    if (c.outline == 3) {
+      EXPECT_TRUE(c.relieved) << c.reason;
+    }
+  }
+  EXPECT_EQ(plain, 4);
+  for (int o : {0, 1, 2, 4, 5}) EXPECT_FALSE(report.outlines[o].changed);
+}
+
+TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndStaysWhereNoReliefFits) {
+  // A 20 x 10 pocket, D = 2, its corners cut by 0.01 chamfers; a hole of radius 0.5 just below
+  // the lower left corner leaves no room there. Three reliefs at the sharp corners; the fourth
+  // corner keeps its chamfer, and the sides their drawn ends.
+  const double c = 0.01;
+  Path hole;
+  hole.closed = true;
+  for (double sign : {1.0, -1.0}) {
+    Piece arc;
+    arc.kind = batch::PieceKind::Arc;
+    arc.center = {11, 8.8};
+    arc.radius = 0.5;
+    arc.start = {11 + 0.5 * sign, 8.8};
+    arc.end = {11 - 0.5 * sign, 8.8};
+    hole.pieces.push_back(arc);
+  }
+  const std::vector<Path> paths{Square(0, 0, 40),
+                                batch_test::Polygon({{10 + c, 10}, {30 - c, 10}, {30, 10 + c}, {30, 20 - c}, {30 - c, 20},
+                                                     {10 + c, 20}, {10, 20 - c}, {10, 10 + c}}),
+                                hole};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  ASSERT_EQ(report.corners.size(), 4u);
+  int relieved = 0;
+  for (const auto& corner : report.corners) {
+    const bool lowerLeft = corner.point.x == 10 && corner.point.y == 10;
+    EXPECT_EQ(corner.relieved, !lowerLeft) << corner.point.x << ", " << corner.point.y << ": " << corner.reason;
+    EXPECT_NEAR(corner.angle, 90, 1e-9);
+    relieved += corner.relieved;
+  }
+  EXPECT_EQ(relieved, 3);
+  // The lower left chamfer as drawn, between the sides' drawn ends.
+  const auto& pocket = report.outlines[1];
+  bool chamfer = false;
+  for (size_t i = 0; i < pocket.pieces.size(); ++i) {
+    const Piece& p = pocket.pieces[i];
+    if (std::hypot(p.start.x - 10, p.start.y - (10 + c)) < 1e-12 && std::hypot(p.end.x - (10 + c), p.end.y - 10) < 1e-12) {
+      chamfer = true;
+      const Piece& next = pocket.pieces[(i + 1) % pocket.pieces.size()];
+      EXPECT_NEAR(next.start.x, 10 + c, 1e-12);
+    }
+  }
+  EXPECT_TRUE(chamfer);
+}
+
+}  // namespace

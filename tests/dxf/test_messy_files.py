@@ -1,0 +1,117 @@
+"""Files drawn as users draw them: every messy fixture through kerfline-dxf with every pattern,
+the independent shapely checks on each, and what each fixture is about."""
+import os
+
+import ezdxf
+import pytest
+
+import fixtures
+import messy_fixtures
+import reach_check
+import test_fixtures
+
+MAKERS = {**fixtures.ALL, **messy_fixtures.ALL}
+
+
+def run(scratch, name, pattern, *extra):
+    return test_fixtures.run(scratch, name, pattern, *extra, makers=MAKERS)
+
+
+def relieved(report):
+    return [c for c in report["corners"] if c["status"] == "relieved"]
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+@pytest.mark.parametrize("name", sorted(messy_fixtures.ALL))
+def test_every_messy_fixture_keeps_tool_reach_removal_and_the_rest_of_the_file(scratch, name, pattern):
+    report = test_fixtures.check_file(scratch, name, pattern, makers=messy_fixtures.ALL)
+    expected = messy_fixtures.ALL[name](os.path.join(scratch, "again.dxf"))
+    for key in ("outlines", "holes", "open_chains"):
+        if key in expected:
+            assert report[key] == expected[key], key
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_outlines_and_sides_drawn_twice_are_reported_and_handled_as_one(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "drawn_twice", pattern)
+    assert status == 0
+    copies = [d for d in report["duplicates"] if "is a copy of" in d]
+    overlaps = [d for d in report["duplicates"] if "is a copy of" not in d]
+    assert len(copies) == expected["copies"] and len(overlaps) == expected["overlaps"]
+    assert any("ENGRAVE" in d or "POCKETS" in d for d in copies)
+    # Every pocket stays a pocket: all twelve corners relieved.
+    assert len(relieved(report)) == 12, [c["reason"] for c in report["corners"]]
+    # Each copy of a pocket shows the same reliefs as the pocket it copies.
+    doc = ezdxf.readfile(output)
+    polylines = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+    engraved = [e for e in polylines if e.dxf.layer == "ENGRAVE"]
+    cut = [e for e in polylines if e.dxf.layer == "POCKETS" and min(x for x, *_ in e.get_points()) > 90]
+    assert len(engraved) == 1 and len(cut) == 1
+    shape = lambda e: sorted((round(x, 6), round(y, 6), round(b, 6)) for x, y, _, _, b in e.get_points())
+    assert len(shape(cut[0])) > 4 and shape(engraved[0]) == shape(cut[0])
+
+
+def test_a_part_exported_twice_shows_its_reliefs_in_both_copies(scratch):
+    source, output, expected, _, report = run(scratch, "panel_exported_twice", "corner")
+    _, _, _, _, once = run(scratch, "finger_panel", "corner")
+    assert len(report["corners"]) == expected["corners"]
+    assert [c["point"] for c in relieved(report)] == [c["point"] for c in relieved(once)] != []
+    # Each copy alone, its own layer's curves, is the relieved part.
+    doc = ezdxf.readfile(output)
+    polyline = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+    loose = [e for e in doc.modelspace() if e.dxf.layer == "EXPORT2"]
+    assert len(polyline) == 1 and {e.dxftype() for e in loose} == {"LINE", "ARC"}
+    by_layer = {}
+    for layer in ("0", "EXPORT2"):
+        only = ezdxf.new(doc.dxfversion)
+        for e in doc.modelspace():
+            if e.dxf.layer == layer:
+                only.modelspace().add_foreign_entity(e.copy())
+        name = os.path.join(scratch, layer + ".dxf")
+        only.saveas(name)
+        by_layer[layer] = reach_check.material(name)
+    # Apart from a sliver along the sides (the copy was drawn 0.0002 off), each relief (some
+    # 5 mm² of removal) is in both.
+    assert by_layer["0"].symmetric_difference(by_layer["EXPORT2"]).area < 0.2
+    assert by_layer["0"].area < reach_check.material(source).area - 1
+
+
+def test_one_tiny_piece_does_not_stop_gaps_elsewhere_from_closing(scratch):
+    _, _, _, status, report = run(scratch, "gaps_beside_a_tiny_piece", "arc")
+    assert status == 0 and report["open_chains"] == 0
+    points = sorted(tuple(c["point"]) for c in report["corners"])
+    # The tiny piece's lower end is the corner; its upper end is a straight junction, no corner.
+    assert (170.0, 30.0) in points and not any(abs(y - 30.0004) < 1e-9 for _, y in points)
+    assert len(relieved(report)) == 8
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_where_two_openings_meet_along_a_side_there_is_no_corner(scratch, pattern):
+    _, _, expected, _, report = run(scratch, "shared_sides", pattern)
+    points = [tuple(c["point"]) for c in report["corners"]]
+    assert len(points) == expected["corners"]
+    for joined in expected["joined"]:
+        assert joined not in points
+    if pattern == "arc":
+        assert len(relieved(report)) == expected["corners"], [c["reason"] for c in report["corners"]]
+
+
+def test_outlines_that_cross_themselves_or_each_other_are_reported_and_left_alone(scratch):
+    source, output, expected, _, report = run(scratch, "crossings", "corner")
+    notes = report["not_relieved"]
+    for text, count in expected["issues"].items():
+        assert sum(text in n for n in notes) == count, notes
+    # Nothing but the plain pocket is written again.
+    old = test_fixtures.entity_state(ezdxf.readfile(source), "Model")
+    new = test_fixtures.entity_state(ezdxf.readfile(output), "Model")
+    changed = [handle for handle in old if new.get(handle) != old[handle]]
+    assert len(changed) == 1 and old[changed[0]][1]["points"][0][:2] == (90, 30)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_corners_softened_far_below_the_tool_are_relieved_as_the_corner_they_round(scratch, pattern):
+    _, _, expected, _, report = run(scratch, "softened_corners", pattern)
+    done = [tuple(c["point"]) for c in relieved(report)]
+    for point in expected["sharp"]:
+        assert point in done
+    assert len(done) == expected["relieved"], [(c["point"], c["reason"]) for c in report["corners"]]
