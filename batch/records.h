@@ -45,6 +45,11 @@ struct Options {
   double maxAngle = 120;
   double endRadius = 0;   // C, the rounding at the relief's far end
   Along along = Along::Longer;
+  double minWeb = -1;     // the least material a relief leaves to another outline; negative: D / 10
+  // One of `parts` shares of the corners, for one process each: groups of outlines whose corners
+  // lie too far apart to see each other's reliefs, dealt out the same way in every process.
+  int part = 0;
+  int parts = 1;
 };
 
 struct CornerReport {
@@ -69,6 +74,8 @@ struct OutlineReport {
   int parent = -1;                // the closest outline enclosing it
   bool supported = true;          // false when it holds an opaque piece
   bool changed = false;
+  bool narrow = false;            // its free region holds the tool nowhere
+  int part = -1;                  // the share of the corners it belongs to (-1: it has none to relieve)
 };
 
 struct Report {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "batch/piece_geometry.h"
+
 namespace batch {
 
 Box BoxOf(const std::vector<Vec>& points) {
@@ -20,10 +22,12 @@ Box Grown(Box box, double margin) {
   return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
 }
 
-int SpatialIndex::Add(std::vector<Vec> polyline, int tag) {
+int SpatialIndex::Add(const Piece& piece, int tag) {
   const int id = static_cast<int>(items_.size());
   // A long piece is entered cell by cell along its chords, not over its whole box; a cell is
-  // entered once for a run of samples in it, also across the short chords of an arc.
+  // entered once for a run of samples in it, also across the short chords of an arc. The
+  // chords leave an arc by far less than a cell, and the neighbouring cells are entered too.
+  const std::vector<Vec> polyline = Polyline(piece, 0.05 * cell_);
   int64_t lastX = std::numeric_limits<int64_t>::min(), lastY = lastX;
   for (size_t i = 1; i < polyline.size(); ++i) {
     const Vec a = polyline[i - 1], b = polyline[i];
@@ -45,12 +49,26 @@ int SpatialIndex::Add(std::vector<Vec> polyline, int tag) {
       }
     }
   }
-  items_.push_back({std::move(polyline), tag});
+  items_.push_back({piece, tag, true});
   seen_.push_back(0);
   return id;
 }
 
-void SpatialIndex::Replace(int item, std::vector<Vec> polyline) { items_[item].polyline = std::move(polyline); }
+int SpatialIndex::Add(std::vector<Vec> polyline, int tag) {
+  Piece piece;
+  piece.kind = PieceKind::Opaque;
+  if (!polyline.empty()) {
+    piece.start = polyline.front();
+    piece.end = polyline.back();
+  }
+  piece.points = std::move(polyline);
+  return Add(piece, tag);
+}
+
+void SpatialIndex::Replace(int item, const Piece& piece, bool alive) {
+  items_[item].piece = piece;
+  items_[item].alive = alive;
+}
 
 std::vector<int> SpatialIndex::Near(Box box) const {
   std::vector<int> found;

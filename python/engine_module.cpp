@@ -45,7 +45,10 @@ PYBIND11_MODULE(_engine, m) {
       .def_readwrite("min_angle", &batch::Options::minAngle)
       .def_readwrite("max_angle", &batch::Options::maxAngle)
       .def_readwrite("end_radius", &batch::Options::endRadius)
-      .def_readwrite("along", &batch::Options::along);
+      .def_readwrite("along", &batch::Options::along)
+      .def_readwrite("min_web", &batch::Options::minWeb)
+      .def_readwrite("part", &batch::Options::part)
+      .def_readwrite("parts", &batch::Options::parts);
   py::class_<batch::CornerReport>(m, "CornerReport")
       .def_readonly("outline", &batch::CornerReport::outline)
       .def_readonly("point", &batch::CornerReport::point)
@@ -65,7 +68,9 @@ PYBIND11_MODULE(_engine, m) {
       .def_readonly("depth", &batch::OutlineReport::depth)
       .def_readonly("parent", &batch::OutlineReport::parent)
       .def_readonly("supported", &batch::OutlineReport::supported)
-      .def_readonly("changed", &batch::OutlineReport::changed);
+      .def_readonly("changed", &batch::OutlineReport::changed)
+      .def_readonly("narrow", &batch::OutlineReport::narrow)
+      .def_readonly("part", &batch::OutlineReport::part);
   py::class_<batch::Report>(m, "Report")
       .def_readonly("outlines", &batch::Report::outlines)
       .def_readonly("corners", &batch::Report::corners)

@@ -25,6 +25,8 @@ def _parser():
     p.add_argument("--layout", metavar="NAME")
     p.add_argument("--end-radius", default="0", metavar="C")
     p.add_argument("--along", choices=("longer", "shorter"), default="longer")
+    p.add_argument("--min-web", metavar="W", help="the least material a relief leaves to another outline "
+                   "(default: a tenth of D), in drawing units or with a unit")
     p.add_argument("--report", metavar="REPORT.json")
     pictures = p.add_mutually_exclusive_group()
     pictures.add_argument("--svg", metavar="PICTURE.svg")
@@ -101,10 +103,12 @@ def process(job):
         report.units = units.unit_name(code)
         diameter = units.to_drawing_units(settings["diameter"], settings["diameter_unit"], code, name)
         end_radius = units.to_drawing_units(settings["end_radius"], settings["end_radius_unit"], code, name)
+        min_web = None if settings["min_web"] is None else units.to_drawing_units(*settings["min_web"], code, name)
         try:
             result = relief.relieve(doc, diameter, pattern=settings["pattern"], min_angle=settings["min_angle"],
                                     max_angle=settings["max_angle"], layers=settings["layers"],
-                                    layout=settings["layout"], end_radius=end_radius, along=settings["along"])
+                                    layout=settings["layout"], end_radius=end_radius, along=settings["along"],
+                                    min_web=min_web, jobs=settings["jobs"])
         except KeyError as e:
             raise _FileError(str(e.args[0]))
         result.input, result.units = name, report.units
@@ -152,6 +156,7 @@ def main(argv=None):
             end_radius, end_unit = 0.0, None
         else:
             end_radius, end_unit = units.parse_size(args.end_radius)
+        min_web = None if args.min_web is None else units.parse_size(args.min_web)
         if args.jobs < 1:
             raise UsageError("--jobs must be at least 1")
         if not 0 <= args.min_angle <= args.max_angle <= 180:
@@ -163,7 +168,9 @@ def main(argv=None):
     settings = {"diameter": diameter, "diameter_unit": diameter_unit, "end_radius": end_radius,
                 "end_radius_unit": end_unit, "pattern": args.pattern, "min_angle": args.min_angle,
                 "max_angle": args.max_angle, "layers": args.layer, "layout": args.layout, "along": args.along,
-                "dry_run": args.dry_run}
+                "dry_run": args.dry_run, "min_web": min_web,
+                # One file: its corners over the jobs; several: one file per job.
+                "jobs": args.jobs if len(args.files) == 1 else 1}
     jobs = [(name, out, _picture_path(args, name), settings) for name, out in zip(args.files, outputs)]
     results = [None] * len(jobs)
     if args.jobs == 1 or len(jobs) == 1:

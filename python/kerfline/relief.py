@@ -3,7 +3,7 @@ import dataclasses
 import math
 from typing import List, Optional
 
-from kerfline import engine_loader, geometry_io
+from kerfline import engine_loader, geometry_io, shared_run
 
 PATTERNS = ("arc", "corner", "square")
 DEFAULT_MIN_ANGLE = 0.0
@@ -99,9 +99,11 @@ def _blocks_with_curves(doc, layout, layers):
 
 
 def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, max_angle=DEFAULT_MAX_ANGLE,
-            layers=None, layout=None, end_radius=0.0, along="longer"):
+            layers=None, layout=None, end_radius=0.0, along="longer", min_web=None, jobs=1):
     """Relieves every inside corner of the closed outlines in one layout of an ezdxf document, in
-    place. tool_diameter is in drawing units. Returns a FileReport (input and output unset)."""
+    place. tool_diameter is in drawing units; min_web, the least material a relief leaves to
+    another outline, too (None: a tenth of the tool diameter); jobs > 1 shares the corners out
+    to that many processes. Returns a FileReport (input and output unset)."""
     engine = engine_loader.load()
     if pattern not in PATTERNS:
         raise ValueError(f"pattern must be one of {', '.join(PATTERNS)}, not {pattern!r}")
@@ -128,7 +130,11 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
     options.max_angle = float(max_angle)
     options.end_radius = float(end_radius)
     options.along = engine.Along.Longer if along == "longer" else engine.Along.Shorter
-    result = engine.relieve(paths, options)
+    if min_web is not None:
+        if not min_web >= 0:
+            raise ValueError("the least web must be 0 or more")
+        options.min_web = float(min_web)
+    result = shared_run.relieve(engine, paths, options, jobs)
 
     report.outlines = result.parts + result.holes
     report.holes = result.holes
@@ -145,6 +151,8 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         if not outline.supported:
             kinds = sorted({entities[p].dxftype() for p in outline.paths if entities[p].dxftype() in ("SPLINE", "ELLIPSE")})
             report.not_relieved.append(f"outline {index}: holds {' and '.join(kinds)} curves, which the reliefs cannot work from")
+        if outline.narrow:
+            report.not_relieved.append(f"outline {index}: narrower than the tool; the tool fits nowhere in it")
         if outline.changed:
             geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
     report.not_relieved.extend(_blocks_with_curves(doc, target, layers))
