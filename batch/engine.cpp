@@ -17,6 +17,7 @@
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
 #include "batch/region_fit.h"
+#include "batch/relief_cache.h"
 #include "batch/relief_sizes.h"
 #include "batch/spatial_index.h"
 #include "batch/tool_reach.h"
@@ -137,7 +138,13 @@ class Engine {
     if (region < 0) return false;
     auto found = narrow_.find(region);
     if (found == narrow_.end()) {
-      found = narrow_.emplace(region, NarrowerThanTool(report_.outlines, region, D_, Slack(), Sag())).first;
+      if (children_.empty()) {
+        children_.resize(report_.outlines.size());
+        for (size_t i = 0; i < report_.outlines.size(); ++i) {
+          if (report_.outlines[i].parent >= 0) children_[report_.outlines[i].parent].push_back(static_cast<int>(i));
+        }
+      }
+      found = narrow_.emplace(region, NarrowerThanTool(report_.outlines, region, children_[region], D_, Slack(), Sag())).first;
       if (found->second) report_.outlines[region].narrow = true;
     }
     return found->second;
@@ -261,8 +268,11 @@ class Engine {
       Skip(c, "narrower than the tool", "the free region at this corner is narrower than the tool: the tool fits nowhere in it");
       return;
     }
-    auto cached = sizes_.find(c.angle);
-    if (cached == sizes_.end()) cached = sizes_.emplace(c.angle, SizesFor(options_.pattern, c.angle, D_)).first;
+    // Sizes by the angle to 1e-9°, worked out from that rounded angle: the corners of a regular
+    // polygon differ in their last bits.
+    const double angle = std::round(c.angle * 1e9) / 1e9;
+    auto cached = sizes_.find(angle);
+    if (cached == sizes_.end()) cached = sizes_.emplace(angle, SizesFor(options_.pattern, angle, D_)).first;
     const ReliefSizes& sizes = cached->second;
     corner.A = sizes.A;
     corner.B = sizes.B;
@@ -309,7 +319,7 @@ class Engine {
     work.B = sizes.B;
     work.C = options_.endRadius;
     work.toolDiameter = D_;
-    const BuiltRelief built = BuildRelief(work);
+    const BuiltRelief built = cache_.Build(work);
     if (!built.ok) return Refusal{"builder failed", built.message};
     // The relief proper: the path without the stretches that stay on the two sides.
     const double carrier = 1e-9 * D_;
@@ -329,10 +339,10 @@ class Engine {
         return Refusal{"too far", "the relief would reach farther than 1.5 D from the corner"};
       }
     }
-    // The relief's polylines, for the region it removes.
-    std::vector<std::vector<Vec>> reliefLines;
-    reliefLines.reserve(relief.pieces.size());
-    for (const Piece& p : relief.pieces) reliefLines.push_back(Polyline(p, Sag()));
+    // The region the relief removes: between the relief and the corner.
+    std::vector<Piece> removed = relief.pieces;
+    removed.push_back(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1});
+    removed.push_back(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1});
     // The two sides as they would be: each run's cuts applied to the pieces' current state.
     std::vector<int> ownIds;
     std::vector<Piece> inSide, outSide;
@@ -353,12 +363,15 @@ class Engine {
     // Clearance, exact: nothing of the drawing within touch of the relief but the sides it
     // joins, and no other outline nearer than the web.
     const Box reliefBox = BoxOf([&] {
-      std::vector<Vec> all;
-      for (const std::vector<Vec>& line : reliefLines) all.insert(all.end(), line.begin(), line.end());
-      all.push_back(V);
+      std::vector<Vec> all{V};
+      for (const Piece& p : relief.pieces) {
+        const std::vector<Vec> line = Polyline(p, 0.01 * D_);
+        all.insert(all.end(), line.begin(), line.end());
+      }
       return all;
     }());
-    const std::vector<int> near = index_->Near(Grown(reliefBox, std::max(D_, web_) + touch_));
+    // The chords leave the arcs by 0.01 D at most.
+    const std::vector<int> near = index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_));
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
     std::vector<int> others;  // the near items that are neither the relief's sides nor gone
@@ -390,19 +403,11 @@ class Engine {
     }
     if (thin) return Refusal{"thin web", "the relief would leave less than the least web (" + Number(web_) + ") to another outline", true};
 
-    // Nor may it swallow anything: the region it removes, between the relief and the corner,
-    // holds no other element.
-    std::vector<Vec> removed;
-    for (const std::vector<Vec>& line : reliefLines) {
-      removed.insert(removed.end(), line.begin(), line.end() - 1);
-    }
-    removed.push_back(sOut);
-    removed.push_back(V);
-    removed.push_back(sIn);
+    // Nor may it swallow anything: the region it removes holds no other element.
     for (int item : others) {
       const Piece& piece = index_->PieceOf(item);
       const Vec middle = piece.kind == PieceKind::Opaque ? piece.points[piece.points.size() / 2] : PointAt(piece, Length(piece) / 2);
-      if (Inside(removed, middle)) {
+      if (InsideLoop(removed, middle)) {
         const bool otherOutline = outlineOf(index_->Tag(item)) != c.outline;
         return Refusal{"no room", index_->Tag(item) < 0 ? "the relief would swallow a neighbouring relief"
                                                         : "the relief would swallow another outline", otherOutline};
@@ -420,7 +425,7 @@ class Engine {
     auto isFree = [&](Vec p) {
       const Vec q = p - V;
       const bool inWedge = Cross(a, q) / ab >= 0 && Cross(q, b) / ab >= 0;
-      return inWedge || Inside(removed, p);
+      return inWedge || InsideLoop(removed, p);
     };
     if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, isFree)) {
       return Refusal{"no tool reach", "the built relief leaves the tool short of the corner"};
@@ -489,6 +494,8 @@ class Engine {
   std::vector<std::pair<int, int>> reliefAt_;
   std::map<int, std::multimap<int, int>> reliefsAt_;  // by outline: junction -> relief
   std::map<int, bool> narrow_;                        // by region: the tool fits nowhere
+  std::vector<std::vector<int>> children_;            // by outline: the outlines right inside it
+  ReliefCache cache_;
   double web_ = 0;
 };
 

@@ -39,7 +39,7 @@ double LineArcDistance(const Piece& line, const Piece& arc) {
   const double len2 = Dot(ab, ab);
   const double t = len2 > 0 ? std::clamp(Dot(arc.center - a, ab) / len2, 0.0, 1.0) : 0.0;
   const Vec foot = a + ab * t;
-  return std::min({PointPieceDistance(a, arc), PointPieceDistance(b, arc), PointPieceDistance(foot, arc),
+  return std::min({PointDistance(a, arc), PointDistance(b, arc), PointDistance(foot, arc),
                    PointSegmentDistance(arc.start, a, b), PointSegmentDistance(arc.end, a, b)});
 }
 
@@ -47,8 +47,8 @@ double ArcArcDistance(const Piece& p, const Piece& q) {
   for (const Vec& x : CircleCircle(p.center, p.radius, q.center, q.radius, 0)) {
     if (WithinSweep(p, x) && WithinSweep(q, x)) return 0;
   }
-  double best = std::min({PointPieceDistance(p.start, q), PointPieceDistance(p.end, q), PointPieceDistance(q.start, p),
-                          PointPieceDistance(q.end, p)});
+  double best = std::min({PointDistance(p.start, q), PointDistance(p.end, q), PointDistance(q.start, p),
+                          PointDistance(q.end, p)});
   // Two inner points closest to each other lie on the line through both centers.
   const Vec d = q.center - p.center;
   const double n = Norm(d);
@@ -77,12 +77,85 @@ double ArcArcDistance(const Piece& p, const Piece& q) {
 }  // namespace
 
 bool WithinSweep(const Piece& arc, Vec q) {
+  // Angles from the start, in the arc's running sense, compared as pseudo-angles in [0, 4):
+  // monotone in the angle, without a trigonometric call.
   const double sign = arc.ccw ? 1.0 : -1.0;
-  double delta = sign * (std::atan2(q.y - arc.center.y, q.x - arc.center.x) -
-                         std::atan2(arc.start.y - arc.center.y, arc.start.x - arc.center.x));
-  while (delta < 0) delta += 2 * kPi;
-  while (delta >= 2 * kPi) delta -= 2 * kPi;
-  return delta <= std::fabs(Sweep(arc));
+  const Vec s = arc.start - arc.center;
+  auto from = [&](Vec v) {
+    const double x = Dot(s, v), y = sign * Cross(s, v);
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    if (ax + ay == 0) return 0.0;
+    if (y >= 0) return x >= 0 ? y / (ax + ay) : 1 + ax / (ax + ay);
+    return x < 0 ? 2 + ay / (ax + ay) : 3 + ax / (ax + ay);
+  };
+  const double end = from(arc.end - arc.center);
+  if (end < 1e-12) return true;  // a whole circle
+  return from(q - arc.center) <= end;
+}
+
+double PointDistance(Vec q, const Piece& piece) {
+  if (piece.kind == PieceKind::Arc) {
+    if (WithinSweep(piece, q)) return std::fabs(Distance(q, piece.center) - piece.radius);
+    return std::min(Distance(q, piece.start), Distance(q, piece.end));
+  }
+  if (piece.kind == PieceKind::Opaque) {
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < piece.points.size(); ++i) {
+      best = std::min(best, PointSegmentDistance(q, piece.points[i - 1], piece.points[i]));
+    }
+    return best;
+  }
+  return PointSegmentDistance(q, piece.start, piece.end);
+}
+
+bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
+  // Crossings of the ray from q towards +x, every piece counted half-open in y (a point is
+  // above when y > q.y), an arc split at its highest and lowest points into parts monotone in y,
+  // each met by the ray at most once.
+  bool inside = false;
+  auto crossLine = [&](Vec a, Vec b) {
+    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  };
+  for (const Piece& p : loop) {
+    if (p.kind == PieceKind::Line) {
+      crossLine(p.start, p.end);
+      continue;
+    }
+    if (p.kind == PieceKind::Opaque) {
+      for (size_t i = 1; i < p.points.size(); ++i) crossLine(p.points[i - 1], p.points[i]);
+      continue;
+    }
+    const Vec top{p.center.x, p.center.y + p.radius}, bottom{p.center.x, p.center.y - p.radius};
+    std::vector<Vec> stops{p.start};
+    const double apart = 1e-12 * p.radius;
+    auto inner = [&](Vec x) { return WithinSweep(p, x) && Distance(x, p.start) > apart && Distance(x, p.end) > apart; };
+    const bool hasTop = inner(top), hasBottom = inner(bottom);
+    // Which of the two comes first along the arc: the top first when running clockwise from a
+    // start on the right half, or counter-clockwise from the left half.
+    if (hasTop && hasBottom) {
+      const bool topFirst = (p.start.x >= p.center.x) == p.ccw;
+      stops.push_back(topFirst ? top : bottom);
+      stops.push_back(topFirst ? bottom : top);
+    } else if (hasTop) {
+      stops.push_back(top);
+    } else if (hasBottom) {
+      stops.push_back(bottom);
+    }
+    stops.push_back(p.end);
+    for (size_t i = 1; i < stops.size(); ++i) {
+      const Vec a = stops[i - 1], b = stops[i];
+      if ((a.y > q.y) == (b.y > q.y)) continue;
+      const double dy = q.y - p.center.y;
+      const double h = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
+      // The part's side of the center: its middle's, from the two ends (a half circle: the end
+      // turned a quarter in the arc's sense).
+      Vec middle = (a - p.center) + (b - p.center);
+      if (Norm(middle) < 1e-9 * p.radius) middle = p.ccw ? Vec{-(a - p.center).y, (a - p.center).x} : Vec{(a - p.center).y, -(a - p.center).x};
+      const double x = middle.x >= 0 ? p.center.x + h : p.center.x - h;
+      if (x > q.x) inside = !inside;
+    }
+  }
+  return inside;
 }
 
 double PieceDistance(const Piece& a, const Piece& b) {

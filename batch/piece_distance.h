@@ -11,6 +11,10 @@ namespace batch {
 
 // True when the direction of q from the arc's center lies within the arc's sweep.
 bool WithinSweep(const Piece& arc, Vec q);
+// The distance from q to the nearest point of the piece.
+double PointDistance(Vec q, const Piece& piece);
+// Whether q lies inside the closed loop of pieces (even-odd), arcs taken as they are.
+bool InsideLoop(const std::vector<Piece>& loop, Vec q);
 // The smallest distance between two pieces (0 when they cross or touch); opaque pieces count
 // as their polylines.
 double PieceDistance(const Piece& a, const Piece& b);

@@ -17,13 +17,15 @@ std::vector<Vec> Polygon(const std::vector<Piece>& pieces, double sag) {
 
 }  // namespace
 
-bool NarrowerThanTool(const std::vector<OutlineReport>& outlines, int hole, double toolDiameter, double slack, double sag) {
+bool NarrowerThanTool(const std::vector<OutlineReport>& outlines, int hole, const std::vector<int>& within,
+                      double toolDiameter, double slack, double sag) {
   const OutlineReport& outline = outlines[hole];
   const double r = toolDiameter / 2;
   std::vector<Piece> boundary = outline.pieces;
   std::vector<std::vector<Vec>> islands;
-  for (const OutlineReport& o : outlines) {
-    if (o.parent != hole || !o.closed || &o == &outline) continue;
+  for (int i : within) {
+    const OutlineReport& o = outlines[i];
+    if (!o.closed) continue;
     boundary.insert(boundary.end(), o.pieces.begin(), o.pieces.end());
     islands.push_back(Polygon(o.pieces, sag));
   }

@@ -9,8 +9,10 @@
 
 namespace batch {
 
-// True when a tool of diameter D fits nowhere in the free region of the hole `hole`; a center
-// at D/2 - slack from the boundary still counts as fitting.
-bool NarrowerThanTool(const std::vector<OutlineReport>& outlines, int hole, double toolDiameter, double slack, double sag);
+// True when a tool of diameter D fits nowhere in the free region of the hole `hole` less its
+// `islands` (the outlines right inside it); a center at D/2 - slack from the boundary still
+// counts as fitting.
+bool NarrowerThanTool(const std::vector<OutlineReport>& outlines, int hole, const std::vector<int>& islands,
+                      double toolDiameter, double slack, double sag);
 
 }  // namespace batch

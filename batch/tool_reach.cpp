@@ -89,9 +89,9 @@ class ClearTest {
  public:
   ClearTest(const std::vector<Piece>& pieces, double clearance) : pieces_(pieces), clearance_(clearance) {}
   bool operator()(Vec c) {
-    if (!pieces_.empty() && PointPieceDistance(c, pieces_[last_]) < clearance_) return false;
+    if (!pieces_.empty() && PointDistance(c, pieces_[last_]) < clearance_) return false;
     for (size_t i = 0; i < pieces_.size(); ++i) {
-      if (PointPieceDistance(c, pieces_[i]) < clearance_) {
+      if (PointDistance(c, pieces_[i]) < clearance_) {
         last_ = i;
         return false;
       }
@@ -120,7 +120,7 @@ std::optional<Vec> ReachingCenter(Vec V, const ToolClearance& tool, const std::v
   const double rim = r * (1 - 1e-9);
   std::vector<Piece> near;
   for (const Piece& p : obstacles) {
-    if (PointPieceDistance(V, p) < 2 * r) near.push_back(p);
+    if (PointDistance(V, p) < 2 * r) near.push_back(p);
   }
   std::vector<CenterCurve> curves;
   for (const Piece& p : near) AddCenterCurves(p, built, &curves);
