@@ -94,18 +94,10 @@ bool WithinSweep(const Piece& arc, Vec q) {
 }
 
 double PointDistance(Vec q, const Piece& piece) {
-  if (piece.kind == PieceKind::Arc) {
-    if (WithinSweep(piece, q)) return std::fabs(Distance(q, piece.center) - piece.radius);
-    return std::min(Distance(q, piece.start), Distance(q, piece.end));
-  }
-  if (piece.kind == PieceKind::Opaque) {
-    double best = std::numeric_limits<double>::infinity();
-    for (size_t i = 1; i < piece.points.size(); ++i) {
-      best = std::min(best, PointSegmentDistance(q, piece.points[i - 1], piece.points[i]));
-    }
-    return best;
-  }
-  return PointSegmentDistance(q, piece.start, piece.end);
+  if (piece.kind != PieceKind::Arc) return PointPieceDistance(q, piece);
+  // The arc without a trigonometric call (the sweep test by pseudo-angles).
+  if (WithinSweep(piece, q)) return std::fabs(Distance(q, piece.center) - piece.radius);
+  return std::min(Distance(q, piece.start), Distance(q, piece.end));
 }
 
 bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
