@@ -118,14 +118,15 @@ class Engine {
   double Sag() const { return 1e-4 * D_; }
   double Slack() const { return 1e-7 * size_ + 1e-9 * D_; }
 
-  // Each outline's share of the work: corners farther apart than a relief and everything its
-  // checks look at (1.5 D, then D or the web beyond it, both ways) are independent.
+  // Each outline's share of the work. A relief lies within 1.5 D of its corner, and what it
+  // meets decides another corner's outcome only within the web of that corner's relief or
+  // within D of that corner (its tool reach): corners 3 D and the web apart are independent.
   void ShareCorners() {
     std::vector<CornerAt> corners;
     for (const Candidate& c : candidates_) {
       if (c.inWindow) corners.push_back({c.outline, report_.corners[c.corner].point});
     }
-    const double reach = 3 * D_ + std::max(D_, web_) + 0.5 * D_;
+    const double reach = 3 * D_ + web_ + 0.01 * D_;
     const std::vector<int> share =
         ShareOutlines(corners, static_cast<int>(report_.outlines.size()), reach, std::max(options_.parts, 1));
     for (size_t o = 0; o < share.size(); ++o) report_.outlines[o].part = share[o];
