@@ -23,8 +23,7 @@ class CornerResult:
     reason_code: Optional[str] = None
 
     def as_json(self):
-        d = dataclasses.asdict(self)
-        return d
+        return {f.name: getattr(self, f.name) for f in dataclasses.fields(self)}
 
 
 @dataclasses.dataclass
@@ -52,8 +51,12 @@ class FileReport:
         return sum(1 for c in self.corners if c.status == "skipped")
 
     def as_json(self):
-        d = {k: v for k, v in dataclasses.asdict(self).items() if k not in ("pictures", "corners")}
+        # Field by field: dataclasses.asdict would deep-copy the pictures and corners first,
+        # which on a sheet of thousands of corners costs more than relieving them.
+        d = {f.name: getattr(self, f.name) for f in dataclasses.fields(self) if f.name not in ("pictures", "corners")}
         d["corners"] = [c.as_json() for c in self.corners]
+        d["layouts_with_geometry"] = list(self.layouts_with_geometry)
+        d["not_relieved"] = list(self.not_relieved)
         return d
 
 
