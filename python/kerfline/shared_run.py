@@ -7,9 +7,15 @@ import types
 
 _WORK = {}  # the drawing and options, inherited by the forked workers
 
+# Pieces a process must have to be worth starting: the engine takes some microseconds a corner,
+# and starting a process and handing its share back costs more than that on a small drawing.
+PIECES_PER_JOB = 20000
+
 
 def relieve(engine, paths, options, jobs):
-    """engine.relieve(paths, options) over `jobs` processes; the same result as one process."""
+    """engine.relieve(paths, options) over up to `jobs` processes (fewer on a small drawing); the
+    same result as one process."""
+    jobs = min(jobs, sum(len(p.pieces) for p in paths) // PIECES_PER_JOB)
     if jobs <= 1:
         return engine.relieve(paths, options)
     _WORK.update(engine=engine, paths=paths, options=_options_dict(options))

@@ -6,7 +6,7 @@ import os
 import ezdxf
 
 import fixtures
-from kerfline import cli, engine_loader, geometry_io
+from kerfline import cli, engine_loader, geometry_io, shared_run
 from test_fixtures import entity_state
 
 
@@ -32,7 +32,8 @@ def pocket_grid(path):
     doc.saveas(path)
 
 
-def test_one_file_over_several_processes_gives_the_same_file_and_report(scratch):
+def test_one_file_over_several_processes_gives_the_same_file_and_report(scratch, monkeypatch):
+    monkeypatch.setattr(shared_run, "PIECES_PER_JOB", 1)  # this small drawing too
     source = os.path.join(scratch, "grid.dxf")
     pocket_grid(source)
     results = {}
