@@ -9,8 +9,6 @@
 namespace batch {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 std::vector<Piece> AsLines(const Piece& piece) {
   std::vector<Piece> lines;
   for (size_t i = 1; i < piece.points.size(); ++i) {
