@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "batch/duplicate_outlines.h"
 #include "batch/outline_crossings.h"
@@ -12,6 +14,49 @@
 
 namespace batch {
 namespace {
+
+// The closed outlines whose box holds a cell, so that nesting looks at the few boxes around a
+// point rather than at every outline. The cell follows the outlines' median size, made coarser
+// when the boxes would cover too many cells.
+class NestingGrid {
+ public:
+  NestingGrid(const std::vector<OutlineReport>& outlines, const std::vector<Box>& boxes) {
+    std::vector<double> sizes;
+    for (size_t j = 0; j < outlines.size(); ++j) {
+      if (outlines[j].closed) sizes.push_back(std::max(boxes[j].max.x - boxes[j].min.x, boxes[j].max.y - boxes[j].min.y));
+    }
+    if (sizes.empty()) return;
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+    cell_ = std::max(sizes[sizes.size() / 2], 1e-9);
+    auto covered = [&] {
+      double cells = 0;
+      for (size_t j = 0; j < outlines.size(); ++j) {
+        if (outlines[j].closed) cells += (std::floor(boxes[j].max.x / cell_) - std::floor(boxes[j].min.x / cell_) + 1) *
+                                         (std::floor(boxes[j].max.y / cell_) - std::floor(boxes[j].min.y / cell_) + 1);
+      }
+      return cells;
+    };
+    while (covered() > 4e6 + 16.0 * static_cast<double>(outlines.size())) cell_ *= 2;
+    for (size_t j = 0; j < outlines.size(); ++j) {
+      if (!outlines[j].closed) continue;
+      for (int64_t x = Cell(boxes[j].min.x); x <= Cell(boxes[j].max.x); ++x) {
+        for (int64_t y = Cell(boxes[j].min.y); y <= Cell(boxes[j].max.y); ++y) cells_[Key(x, y)].push_back(static_cast<int>(j));
+      }
+    }
+  }
+  // In ascending order.
+  const std::vector<int>& At(Vec p) const {
+    static const std::vector<int> none;
+    const auto found = cells_.find(Key(Cell(p.x), Cell(p.y)));
+    return found == cells_.end() ? none : found->second;
+  }
+
+ private:
+  int64_t Cell(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+  static int64_t Key(int64_t x, int64_t y) { return x * 73856093LL ^ y * 19349663LL; }
+  double cell_ = 1;
+  std::unordered_map<int64_t, std::vector<int>> cells_;
+};
 
 struct End {
   int path;
@@ -203,12 +248,16 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
   }
   // Closer than this to an outline's polygon (its arcs' chords leave them by 1e-4 of the size).
   const double onBoundary = 2e-4 * result.size;
+  const NestingGrid around(result.outlines, boxes);
   for (size_t i = 0; i < result.outlines.size(); ++i) {
     OutlineReport& o = result.outlines[i];
     if (!o.closed || o.copyOf >= 0) continue;
     double parentArea = std::numeric_limits<double>::infinity();
-    for (size_t j = 0; j < result.outlines.size(); ++j) {
-      if (j == i || !result.outlines[j].closed || result.outlines[j].copyOf >= 0) continue;
+    // An enclosing outline's box holds this one's, and so the middle of this one's box.
+    const Vec centre{(boxes[i].min.x + boxes[i].max.x) / 2, (boxes[i].min.y + boxes[i].max.y) / 2};
+    for (const int jj : around.At(centre)) {
+      const size_t j = static_cast<size_t>(jj);
+      if (j == i || result.outlines[j].copyOf >= 0) continue;
       const Box& b = boxes[j];
       const Box& own = boxes[i];
       if (own.min.x < b.min.x - onBoundary || own.max.x > b.max.x + onBoundary || own.min.y < b.min.y - onBoundary ||

@@ -7,17 +7,23 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "batch/chaining.h"
 #include "batch/corner_features.h"
+#include "batch/corner_groups.h"
 #include "batch/duplicate_outlines.h"
 #include "batch/free_wedges.h"
+#include "batch/piece_distance.h"
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
+#include "batch/region_fit.h"
+#include "batch/relief_cache.h"
 #include "batch/relief_sizes.h"
 #include "batch/spatial_index.h"
+#include "batch/tool_reach.h"
 
 namespace batch {
 namespace {
@@ -32,6 +38,12 @@ std::string Degrees(double value) {
   return text;
 }
 
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
   if (side.kind == PieceKind::Line) {
     if (piece.kind != PieceKind::Line) return false;
@@ -40,16 +52,6 @@ bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
   }
   return piece.kind == PieceKind::Arc && Distance(piece.center, side.center) < tolerance &&
          std::fabs(piece.radius - side.radius) < tolerance && piece.ccw == side.ccw;
-}
-
-// The tool center's directions around the corner, every half degree: the same for every corner.
-const std::vector<Vec>& CircleDirections() {
-  static const std::vector<Vec> directions = [] {
-    std::vector<Vec> all;
-    for (int i = 0; i < 720; ++i) all.push_back(Rotate({1, 0}, 2 * kPi * i / 720));
-    return all;
-  }();
-  return directions;
 }
 
 // A side of a corner: the run of pieces leaving the corner (collinear lines, or one arc).
@@ -71,6 +73,7 @@ class Engine {
     D_ = options.toolDiameter;
     // Touching means closer than this; the builders' own tolerance is about 1.7e-7 D.
     touch_ = 1e-7 * options.toolDiameter;
+    web_ = options.minWeb >= 0 ? options.minWeb : D_ / 10;
     for (const OutlineReport& o : report_.outlines) {
       if (o.copyOf >= 0) continue;
       if (!o.closed) ++report_.openChains;
@@ -90,13 +93,23 @@ class Engine {
         pieceOf_.push_back({static_cast<int>(o), static_cast<int>(i)});
         // A copy is the same outline again: only the first of them is in the way of a relief.
         const bool copy = report_.outlines[o].copyOf >= 0;
-        itemOf_.push_back(index_->Add(copy ? std::vector<Vec>{} : Polyline(pieces[i], Sag()), static_cast<int>(pieceOf_.size() - 1)));
+        itemOf_.push_back(index_->Add(pieces[i], static_cast<int>(pieceOf_.size() - 1)));
+        if (copy) index_->Replace(itemOf_.back(), pieces[i], false);
         cutStart_.push_back(0);
         cutEnd_.push_back(0);
       }
     }
     FindCorners();
-    for (Candidate& c : candidates_) Attempt(c);
+    ShareCorners();
+    // Every closed hole is judged, also one without corners: a slot the tool cannot enter.
+    for (size_t o = 0; o < report_.outlines.size(); ++o) {
+      const OutlineReport& outline = report_.outlines[o];
+      if (outline.closed && outline.hole && outline.copyOf < 0) Narrow(static_cast<int>(o));
+    }
+    for (Candidate& c : candidates_) {
+      if (!c.inWindow || report_.outlines[c.outline].part == options_.part) Attempt(c);
+      else Skip(c, "other part", "relieved by another process");
+    }
     RetryShortSides();
     Splice();
     return report_;
@@ -116,6 +129,40 @@ class Engine {
   };
 
   double Sag() const { return 1e-4 * D_; }
+  double Slack() const { return 1e-7 * size_ + 1e-9 * D_; }
+
+  // Each outline's share of the work. A relief lies within 1.5 D of its corner, and what it
+  // meets decides another corner's outcome only within the web of that corner's relief or
+  // within D of that corner (its tool reach): corners 3 D and the web apart are independent.
+  void ShareCorners() {
+    std::vector<CornerAt> corners;
+    for (const Candidate& c : candidates_) {
+      if (c.inWindow) corners.push_back({c.outline, report_.corners[c.corner].point});
+    }
+    const double reach = 3 * D_ + web_ + 0.01 * D_;
+    const std::vector<int> share =
+        ShareOutlines(corners, static_cast<int>(report_.outlines.size()), reach, std::max(options_.parts, 1));
+    for (size_t o = 0; o < share.size(); ++o) report_.outlines[o].part = share[o];
+  }
+
+  // Whether the free region at the outline's corners holds the tool anywhere (once per region).
+  bool Narrow(int o) {
+    const OutlineReport& outline = report_.outlines[o];
+    const int region = outline.hole ? o : outline.parent;
+    if (region < 0) return false;
+    auto found = narrow_.find(region);
+    if (found == narrow_.end()) {
+      if (children_.empty()) {
+        children_.resize(report_.outlines.size());
+        for (size_t i = 0; i < report_.outlines.size(); ++i) {
+          if (report_.outlines[i].parent >= 0) children_[report_.outlines[i].parent].push_back(static_cast<int>(i));
+        }
+      }
+      found = narrow_.emplace(region, NarrowerThanTool(report_.outlines, region, children_[region], D_, Slack(), Sag())).first;
+      if (found->second) report_.outlines[region].narrow = true;
+    }
+    return found->second;
+  }
   int PieceId(int outline, int piece) const { return offsets_[outline] + piece; }
   const Piece& PieceAt(int outline, int i) const { return report_.outlines[outline].pieces[i]; }
   int Count(int outline) const { return static_cast<int>(report_.outlines[outline].pieces.size()); }
@@ -243,6 +290,13 @@ class Engine {
     return cuts;
   }
 
+  // Why a relief on one side was not kept; `neighbour` when it failed on another outline
+  // (touching it or leaving too thin a web), where the other side may do.
+  struct Refusal {
+    std::string code, reason;
+    bool neighbour = false;
+  };
+
   // Corners whose relief found its side too short with every shared side split half-way try
   // again one by one, on either side: a side whose far corner was relieved along the other way
   // is free to its far end (so a small square hole gets one relief per side, round the hole).
@@ -269,7 +323,7 @@ class Engine {
       Skip(c, "angle outside " + window, "its angle of " + Degrees(c.angle) + "° lies outside " + window);
       return;
     }
-    const int o = c.outline, k = c.junction, n = Count(o);
+    const int o = c.outline, k = c.junction;
     const Side in = MakeRun(o, k, true), out = MakeRun(o, k, false);
     const Piece& inPiece = PieceAt(o, in.pieces.front());
     const Piece& outPiece = PieceAt(o, out.pieces.front());
@@ -283,8 +337,15 @@ class Engine {
       Skip(c, "arc side", "the relief works from straight sides and this corner joins an arc");
       return;
     }
-    auto cached = sizes_.find(c.angle);
-    if (cached == sizes_.end()) cached = sizes_.emplace(c.angle, SizesFor(options_.pattern, c.angle, D_)).first;
+    if (Narrow(o)) {
+      Skip(c, "narrower than the tool", "the free region at this corner is narrower than the tool: the tool fits nowhere in it");
+      return;
+    }
+    // Sizes by the angle to 1e-9°, worked out from that rounded angle: the corners of a regular
+    // polygon differ in their last bits.
+    const double angle = std::round(c.angle * 1e9) / 1e9;
+    auto cached = sizes_.find(angle);
+    if (cached == sizes_.end()) cached = sizes_.emplace(angle, SizesFor(options_.pattern, angle, D_)).first;
     const ReliefSizes& sizes = cached->second;
     corner.A = sizes.A;
     corner.B = sizes.B;
@@ -292,6 +353,24 @@ class Engine {
       Skip(c, "no tool reach", sizes.why);
       return;
     }
+    const std::optional<Refusal> first = AttemptSide(c, in, out, pickIn, sizes, retrySide);
+    if (!first) return;
+    // Too close to another outline on this side: the other side, when it is straight too.
+    if (first->neighbour && (pickIn ? outPiece : inPiece).kind == PieceKind::Line &&
+        !AttemptSide(c, in, out, !pickIn, sizes, retrySide)) {
+      return;
+    }
+    Skip(c, first->code, first->reason);
+  }
+
+  // Builds, checks and (when it holds) keeps the relief on one side; the refusal otherwise.
+  // `retrySide` as for Attempt: from 0 on, each side as long as the reliefs made leave it.
+  std::optional<Refusal> AttemptSide(Candidate& c, const Side& in, const Side& out, bool pickIn, const ReliefSizes& sizes,
+                                     int retrySide) {
+    CornerReport& corner = report_.corners[c.corner];
+    const int o = c.outline, k = c.junction;
+    const Piece& inPiece = PieceAt(o, in.pieces.front());
+    const Piece& outPiece = PieceAt(o, out.pieces.front());
     // Each side is worked on up to 2 D from the corner, or half-way when another relief is to
     // be built at its far end.
     auto available = [&](const Side& run) {
@@ -306,8 +385,7 @@ class Engine {
     const double inLength = available(in), outLength = available(out);
     const double pickedLength = pickIn ? inLength : outLength;
     if (pickedLength <= std::max(sizes.along, sizes.B) + options_.endRadius + 1e-9 * size_) {
-      Skip(c, "side too short", "the side is too short for the relief");
-      return;
+      return Refusal{"side too short", "the side is too short for the relief"};
     }
     const Vec V = outPiece.start;
     const Vec tin = EndTangent(inPiece), tout = StartTangent(outPiece);
@@ -324,39 +402,30 @@ class Engine {
     work.B = sizes.B;
     work.C = options_.endRadius;
     work.toolDiameter = D_;
-    const BuiltRelief built = BuildRelief(work);
-    if (!built.ok) {
-      Skip(c, "builder failed", built.message);
-      return;
-    }
+    const BuiltRelief built = cache_.Build(work);
+    if (!built.ok) return Refusal{"builder failed", built.message};
     // The relief proper: the path without the stretches that stay on the two sides.
     const double carrier = 1e-9 * D_;
     size_t first = 0, last = built.path.size();
     while (first < last && OnCarrier(built.path[first], work.in, carrier)) ++first;
     while (last > first && OnCarrier(built.path[last - 1], work.out, carrier)) --last;
-    if (first == last) {
-      Skip(c, "builder failed", "the builder made no relief");
-      return;
-    }
+    if (first == last) return Refusal{"builder failed", "the builder made no relief"};
     Relief relief;
     relief.pieces.assign(built.path.begin() + first, built.path.begin() + last);
     const Vec sIn = relief.pieces.front().start, sOut = relief.pieces.back().end;
     const double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     const double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
 
-    // The relief's polylines, made once for every check below and the index.
-    std::vector<std::vector<Vec>> reliefLines;
-    reliefLines.reserve(relief.pieces.size());
-    for (const Piece& p : relief.pieces) reliefLines.push_back(Polyline(p, Sag()));
     // Removal stays within 1.5 D of the corner.
-    for (const std::vector<Vec>& line : reliefLines) {
-      for (const Vec& q : line) {
-        if (Distance(q, V) > 1.5 * D_ + touch_) {
-          Skip(c, "too far", "the relief would reach farther than 1.5 D from the corner");
-          return;
-        }
+    for (const Piece& p : relief.pieces) {
+      if (FarthestDistance(V, p) > 1.5 * D_ + touch_) {
+        return Refusal{"too far", "the relief would reach farther than 1.5 D from the corner"};
       }
     }
+    // The region the relief removes: between the relief and the corner.
+    std::vector<Piece> removed = relief.pieces;
+    removed.push_back(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1});
+    removed.push_back(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1});
     // The two sides as they would be: each run's cuts applied to the pieces' current state.
     std::vector<int> ownIds;
     std::vector<Piece> inSide, outSide;
@@ -373,140 +442,100 @@ class Engine {
     };
     applyCuts(in, cutIn, true, &inSide);
     applyCuts(out, cutOut, false, &outSide);
-    std::vector<std::vector<Vec>> inLines, outLines;
-    for (const Piece& p : inSide) inLines.push_back(Polyline(p, Sag()));
-    for (const Piece& p : outSide) outLines.push_back(Polyline(p, Sag()));
 
-    // Clearance: nothing of the drawing within touch of the relief but the sides it joins.
+    // Clearance, exact: nothing of the drawing within touch of the relief but the sides it
+    // joins, and no other outline nearer than the web.
     const Box reliefBox = BoxOf([&] {
-      std::vector<Vec> all;
-      for (const std::vector<Vec>& line : reliefLines) all.insert(all.end(), line.begin(), line.end());
-      all.push_back(V);
+      std::vector<Vec> all{V};
+      for (const Piece& p : relief.pieces) {
+        const std::vector<Vec> line = Polyline(p, 0.01 * D_);
+        all.insert(all.end(), line.begin(), line.end());
+      }
       return all;
     }());
-    const std::vector<int> near = index_->Near(Grown(reliefBox, D_ + touch_));
+    // The chords leave the arcs by 0.01 D at most.
+    const std::vector<int> near = index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_));
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
+    auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
+    std::vector<int> others;  // the near items that are neither the relief's sides nor gone
+    for (int item : near) {
+      if (index_->Alive(item) && !isOwn(index_->Tag(item))) others.push_back(item);
+    }
+    bool thin = false;  // reported when nothing touches
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
-      const std::vector<Vec>& line = reliefLines[r];
-      for (int item : near) {
+      const Piece& piece = relief.pieces[r];
+      for (int item : others) {
         const int tag = index_->Tag(item);
-        if (isOwn(tag)) continue;
-        if (PolylineDistance(line, index_->Polyline(item)) <= touch_) {
-          if (tag < 0) Skip(c, "no room", "the relief would touch a neighbouring relief");
-          else if (pieceOf_[tag].first == o) Skip(c, "no room", "the relief would cross its own outline");
-          else Skip(c, "no room", "the relief would touch another outline");
-          return;
+        const double d = PieceDistance(piece, index_->PieceOf(item));
+        const bool otherOutline = outlineOf(tag) != c.outline;
+        if (d <= touch_) {
+          if (tag < 0) return Refusal{"no room", "the relief would touch a neighbouring relief", otherOutline};
+          if (!otherOutline) return Refusal{"no room", "the relief would cross its own outline"};
+          return Refusal{"no room", "the relief would touch another outline", true};
         }
+        thin = thin || (otherOutline && d < web_);
       }
       for (size_t s = 0; s < inSide.size(); ++s) {
         if (r == 0 && s == 0) continue;  // they meet where the relief leaves the side
-        if (PolylineDistance(line, inLines[s]) <= touch_) {
-          Skip(c, "no room", "the relief would cross its own side");
-          return;
-        }
+        if (PieceDistance(piece, inSide[s]) <= touch_) return Refusal{"no room", "the relief would cross its own side"};
       }
       for (size_t s = 0; s < outSide.size(); ++s) {
         if (r + 1 == relief.pieces.size() && s == 0) continue;
-        if (PolylineDistance(line, outLines[s]) <= touch_) {
-          Skip(c, "no room", "the relief would cross its own side");
-          return;
-        }
+        if (PieceDistance(piece, outSide[s]) <= touch_) return Refusal{"no room", "the relief would cross its own side"};
+      }
+    }
+    if (thin) return Refusal{"thin web", "the relief would leave less than the least web (" + Number(web_) + ") to another outline", true};
+
+    // Nor may it swallow anything: the region it removes holds no other element.
+    for (int item : others) {
+      const Piece& piece = index_->PieceOf(item);
+      const Vec middle = piece.kind == PieceKind::Opaque ? piece.points[piece.points.size() / 2] : PointAt(piece, Length(piece) / 2);
+      if (InsideLoop(removed, middle)) {
+        const bool otherOutline = outlineOf(index_->Tag(item)) != c.outline;
+        return Refusal{"no room", index_->Tag(item) < 0 ? "the relief would swallow a neighbouring relief"
+                                                        : "the relief would swallow another outline", otherOutline};
       }
     }
 
-    // Nor may it swallow anything: the region it removes, between the relief and the corner,
-    // holds no other element.
-    std::vector<Vec> removed;
-    for (const std::vector<Vec>& line : reliefLines) {
-      removed.insert(removed.end(), line.begin(), line.end() - 1);
-    }
-    removed.push_back(sOut);
-    removed.push_back(V);
-    removed.push_back(sIn);
-    for (int item : near) {
-      const int tag = index_->Tag(item);
-      if (isOwn(tag) || index_->Polyline(item).empty()) continue;
-      const auto& line = index_->Polyline(item);
-      if (Inside(removed, line[line.size() / 2])) {
-        Skip(c, "no room", tag < 0 ? "the relief would swallow a neighbouring relief"
-                                   : "the relief would swallow another outline");
-        return;
-      }
-    }
-
-    // Tool reach: a disk of diameter D clear of everything that holds the corner point.
-    std::vector<Piece> boundary = relief.pieces;
-    boundary.insert(boundary.end(), inSide.begin(), inSide.end());
-    boundary.insert(boundary.end(), outSide.begin(), outSide.end());
-    if (!HasToolReach(V, tin, tout, boundary, removed, near, isOwn)) {
-      Skip(c, "no tool reach", "the built relief leaves the tool short of the corner");
-      return;
-    }
-
-    // Accepted: the sides are cut, the relief joins the index.
-    for (const auto& [i, s] : RunCuts(o, in, cutIn)) {
-      cutEnd_[PieceId(o, i)] += s;
-      index_->Replace(itemOf_[PieceId(o, i)], Alive(PieceId(o, i)) ? Polyline(Current(PieceId(o, i)), Sag()) : std::vector<Vec>{});
-    }
-    for (const auto& [i, s] : RunCuts(o, out, cutOut)) {
-      cutStart_[PieceId(o, i)] += s;
-      index_->Replace(itemOf_[PieceId(o, i)], Alive(PieceId(o, i)) ? Polyline(Current(PieceId(o, i)), Sag()) : std::vector<Vec>{});
-    }
-    const int reliefId = static_cast<int>(reliefs_.size());
-    for (std::vector<Vec>& line : reliefLines) index_->Add(std::move(line), -1 - reliefId);
-    for (Piece& p : relief.pieces) {
-      p.source = (pickIn ? inPiece : outPiece).source;
-      p.relief = true;
-    }
-    reliefs_.push_back(std::move(relief));
-    reliefAt_.push_back({o, k});
-    corner.relieved = true;
-    corner.reasonCode.clear();
-    corner.reason.clear();
-    (void)n;
-  }
-
-  template <class IsOwn>
-  bool HasToolReach(Vec V, Vec tin, Vec tout, const std::vector<Piece>& boundary, const std::vector<Vec>& removed,
-                    const std::vector<int>& near, IsOwn isOwn) const {
-    // Free near the corner: the wedge between the two sides, and what the relief removes.
+    // Tool reach: a disk of diameter D clear of everything that holds the corner point, its
+    // center in the corner's wedge or in what the relief removes.
+    std::vector<Piece> obstacles = relief.pieces;
+    obstacles.insert(obstacles.end(), inSide.begin(), inSide.end());
+    obstacles.insert(obstacles.end(), outSide.begin(), outSide.end());
+    for (int item : others) obstacles.push_back(index_->PieceOf(item));
     const Vec a = tin * -1.0, b = tout;
     const double ab = Cross(a, b);
     auto isFree = [&](Vec p) {
       const Vec q = p - V;
       const bool inWedge = Cross(a, q) / ab >= 0 && Cross(q, b) / ab >= 0;
-      return inWedge || Inside(removed, p);
+      return inWedge || InsideLoop(removed, p);
     };
-    const double r = D_ / 2;
-    const double tolerance = 1e-7 * size_ + 1e-9 * D_;
-    // The normals of both sides at the corner and the bisector first: the exact centers; then
-    // every half degree.
-    const Vec exact[] = {{-tin.y, tin.x}, {tin.y, -tin.x}, {-tout.y, tout.x}, {tout.y, -tout.x}, Unit(tout - tin)};
-    auto holdsTool = [&](Vec w, double fraction) {
-      const Vec center = V + w * (r * fraction);
-      // The exact center lies on the line of the relief's chord: the side test looks just off it.
-      if (!isFree(center + Vec{0.6123, 0.7907} * (1e-6 * r))) return false;
-      for (const Piece& p : boundary) {
-        if (PointPieceDistance(center, p) < r - tolerance) return false;
-      }
-      for (int item : near) {
-        if (isOwn(index_->Tag(item))) continue;
-        const auto& line = index_->Polyline(item);
-        for (size_t j = 1; j < line.size(); ++j) {
-          if (PointSegmentDistance(center, line[j - 1], line[j]) < r - tolerance) return false;
-        }
-      }
-      return true;
-    };
-    for (double fraction : {1.0, 0.999, 0.99, 0.9, 0.7, 0.5}) {
-      for (const Vec& w : exact) {
-        if (holdsTool(w, fraction)) return true;
-      }
-      for (const Vec& w : CircleDirections()) {
-        if (holdsTool(w, fraction)) return true;
-      }
+    if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, isFree)) {
+      return Refusal{"no tool reach", "the built relief leaves the tool short of the corner"};
     }
-    return false;
+
+    // Accepted: the sides are cut, the relief joins the index.
+    for (const auto& [i, s] : RunCuts(o, in, cutIn)) {
+      cutEnd_[PieceId(o, i)] += s;
+      index_->Replace(itemOf_[PieceId(o, i)], Current(PieceId(o, i)), Alive(PieceId(o, i)));
+    }
+    for (const auto& [i, s] : RunCuts(o, out, cutOut)) {
+      cutStart_[PieceId(o, i)] += s;
+      index_->Replace(itemOf_[PieceId(o, i)], Current(PieceId(o, i)), Alive(PieceId(o, i)));
+    }
+    const int reliefId = static_cast<int>(reliefs_.size());
+    for (Piece& p : relief.pieces) {
+      p.source = (pickIn ? inPiece : outPiece).source;
+      p.relief = true;
+      index_->Add(p, -1 - reliefId);
+    }
+    reliefsAt_[o].emplace(k, reliefId);
+    reliefs_.push_back(std::move(relief));
+    reliefAt_.push_back({o, k});
+    corner.relieved = true;
+    corner.reasonCode.clear();
+    corner.reason.clear();
+    return std::nullopt;
   }
 
   // Softened corners (a chamfer or fillet far smaller than the tool) in the angle window are
@@ -530,7 +559,8 @@ class Engine {
   }
 
   bool RelievedAt(int o, int k) const {
-    return std::find(reliefAt_.begin(), reliefAt_.end(), std::pair<int, int>{o, k}) != reliefAt_.end();
+    const auto at = reliefsAt_.find(o);
+    return at != reliefsAt_.end() && at->second.count(k) > 0;
   }
 
   void Splice() {
@@ -541,27 +571,24 @@ class Engine {
       cutEnd_[PieceId(o, (k + Count(o) - 1) % Count(o))] += f.inExtension;
       cutStart_[PieceId(o, k)] += f.outExtension;
     }
-    for (size_t o = 0; o < report_.outlines.size(); ++o) {
-      bool any = false;
-      for (const auto& at : reliefAt_) any = any || at.first == static_cast<int>(o);
+    // Outlines sharpened for the reliefs and given none are as they were drawn.
+    for (auto& [o, drawn] : drawnPieces_) {
+      if (!reliefsAt_.count(o)) report_.outlines[o].pieces = drawn;
+    }
+    for (const auto& [o, at] : reliefsAt_) {
       OutlineReport& outline = report_.outlines[o];
-      if (!any) {
-        if (drawnPieces_.count(static_cast<int>(o))) outline.pieces = drawnPieces_[static_cast<int>(o)];
-        continue;
-      }
       std::vector<Piece> pieces;
-      const int n = Count(static_cast<int>(o));
+      const int n = Count(o);
       for (int k = 0; k < n; ++k) {
-        for (size_t r = 0; r < reliefAt_.size(); ++r) {
-          if (reliefAt_[r] == std::pair<int, int>{static_cast<int>(o), k}) {
-            pieces.insert(pieces.end(), reliefs_[r].pieces.begin(), reliefs_[r].pieces.end());
-          }
+        const auto [from, to] = at.equal_range(k);
+        for (auto r = from; r != to; ++r) {
+          pieces.insert(pieces.end(), reliefs_[r->second].pieces.begin(), reliefs_[r->second].pieces.end());
         }
-        const auto feature = features_.find(Key(static_cast<int>(o), k));
-        if (feature != features_.end() && !RelievedAt(static_cast<int>(o), k)) {
+        const auto feature = features_.find(Key(o, k));
+        if (feature != features_.end() && from == to) {
           pieces.insert(pieces.end(), feature->second.pieces.begin(), feature->second.pieces.end());
         }
-        const int id = PieceId(static_cast<int>(o), k);
+        const int id = PieceId(o, k);
         if (Alive(id)) pieces.push_back(Current(id));
       }
       // Exact joints: each piece starts where the one before it ends.
@@ -594,6 +621,11 @@ class Engine {
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
   std::vector<std::pair<int, int>> reliefAt_;
+  std::map<int, std::multimap<int, int>> reliefsAt_;  // by outline: junction -> relief
+  std::map<int, bool> narrow_;                        // by region: the tool fits nowhere
+  std::vector<std::vector<int>> children_;            // by outline: the outlines right inside it
+  ReliefCache cache_;
+  double web_ = 0;
 };
 
 }  // namespace

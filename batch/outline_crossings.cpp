@@ -58,14 +58,14 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
   std::set<std::pair<int, int>> crossing;
   for (size_t item = 0; item < pieceOf.size(); ++item) {
     const auto [o, i] = pieceOf[item];
-    const std::vector<Vec>& line = grid.Polyline(static_cast<int>(item));
+    const std::vector<Vec>& line = grid.PieceOf(static_cast<int>(item)).points;
     for (int other : grid.Near(Grown(BoxOf(line), tolerance))) {
       if (other <= static_cast<int>(item)) continue;
       const auto [p, j] = pieceOf[other];
       if (p == o && j == i) continue;
       if (p == o && selfCrossing.count(o)) continue;
       if (p != o && crossing.count({o, p})) continue;
-      if (!PolylinesCross(line, grid.Polyline(other), tolerance)) continue;
+      if (!PolylinesCross(line, grid.PieceOf(other).points, tolerance)) continue;
       if (p == o) selfCrossing.insert(o);
       else crossing.insert({o, p});
     }

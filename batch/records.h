@@ -45,6 +45,11 @@ struct Options {
   double maxAngle = 120;
   double endRadius = 0;   // C, the rounding at the relief's far end
   Along along = Along::Longer;
+  double minWeb = -1;     // the least material a relief leaves to another outline; negative: D / 10
+  // One of `parts` shares of the corners, for one process each: groups of outlines whose corners
+  // lie too far apart to see each other's reliefs, dealt out the same way in every process.
+  int part = 0;
+  int parts = 1;
 };
 
 struct CornerReport {
@@ -72,6 +77,8 @@ struct OutlineReport {
   int copyOf = -1;                // drawn again over that outline: handled as one with it
   std::string issueCode;          // left alone, and why: "self-crossing", "crosses-outline"
   std::string issue;
+  bool narrow = false;            // its free region holds the tool nowhere
+  int part = -1;                  // the share of the corners it belongs to (-1: it has none to relieve)
 };
 
 // An input path lying along another: a copy of it (dropped) or an overlap (trimmed to the part

@@ -1,4 +1,4 @@
-// A uniform grid over the drawing that finds the polylines near a box, so that each relief's
+// A uniform grid over the drawing that finds the pieces near a box, so that each relief's
 // clearance check costs the same however long the outline is.
 #pragma once
 
@@ -20,18 +20,22 @@ Box Grown(Box box, double margin);
 class SpatialIndex {
  public:
   explicit SpatialIndex(double cell) : cell_(cell) {}
-  // Adds an item (its id is its position in insertion order) covering the box.
+  // Adds a piece (its id is its position in insertion order), entered in the cells it crosses.
+  int Add(const Piece& piece, int tag);
+  // A polyline (or a point, given twice) as an opaque piece.
   int Add(std::vector<Vec> polyline, int tag);
-  // The item's geometry changes (a trimmed piece) within the box it was added with.
-  void Replace(int item, std::vector<Vec> polyline);
+  // The item's piece changes (a trimmed piece, or none left) within the cells it was added in.
+  void Replace(int item, const Piece& piece, bool alive);
   std::vector<int> Near(Box box) const;
-  const std::vector<Vec>& Polyline(int item) const { return items_[item].polyline; }
+  const Piece& PieceOf(int item) const { return items_[item].piece; }
+  bool Alive(int item) const { return items_[item].alive; }
   int Tag(int item) const { return items_[item].tag; }
 
  private:
   struct Item {
-    std::vector<Vec> polyline;
+    Piece piece;
     int tag;
+    bool alive;
   };
   int64_t Key(int64_t ix, int64_t iy) const { return ix * 73856093LL ^ iy * 19349663LL; }
   double cell_;

@@ -45,7 +45,10 @@ PYBIND11_MODULE(_engine, m) {
       .def_readwrite("min_angle", &batch::Options::minAngle)
       .def_readwrite("max_angle", &batch::Options::maxAngle)
       .def_readwrite("end_radius", &batch::Options::endRadius)
-      .def_readwrite("along", &batch::Options::along);
+      .def_readwrite("along", &batch::Options::along)
+      .def_readwrite("min_web", &batch::Options::minWeb)
+      .def_readwrite("part", &batch::Options::part)
+      .def_readwrite("parts", &batch::Options::parts);
   py::class_<batch::CornerReport>(m, "CornerReport")
       .def_readonly("outline", &batch::CornerReport::outline)
       .def_readonly("point", &batch::CornerReport::point)
@@ -68,7 +71,9 @@ PYBIND11_MODULE(_engine, m) {
       .def_readonly("changed", &batch::OutlineReport::changed)
       .def_readonly("copy_of", &batch::OutlineReport::copyOf)
       .def_readonly("issue_code", &batch::OutlineReport::issueCode)
-      .def_readonly("issue", &batch::OutlineReport::issue);
+      .def_readonly("issue", &batch::OutlineReport::issue)
+      .def_readonly("narrow", &batch::OutlineReport::narrow)
+      .def_readonly("part", &batch::OutlineReport::part);
   py::class_<batch::OverlapReport>(m, "OverlapReport")
       .def_readonly("path", &batch::OverlapReport::path)
       .def_readonly("over", &batch::OverlapReport::over)

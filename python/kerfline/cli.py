@@ -49,6 +49,9 @@ def _parser():
                         "patterns only: the square notch has no end corner")
     p.add_argument("--along", choices=("longer", "shorter"), default="longer",
                    help="build each relief along the corner's longer or shorter side (default longer)")
+    p.add_argument("--min-web", metavar="W",
+                   help="the least material a relief leaves to another outline (default: a tenth of D), in "
+                        "drawing units or with a unit; where one side would leave less the other is tried")
     p.add_argument("--report", metavar="REPORT.json", help="write a JSON report of every file and corner")
     pictures = p.add_mutually_exclusive_group()
     pictures.add_argument("--svg", metavar="PICTURE.svg",
@@ -56,7 +59,9 @@ def _parser():
                                "and what was left alone")
     pictures.add_argument("--svg-dir", metavar="DIR", help="the same for several inputs, NAME.svg in the folder")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1, metavar="N",
-                   help="files relieved at once (default: the number of processors)")
+                   help="processes: several files relieved at once, or one file's corners shared out (outlines "
+                        "far enough apart are independent; the result is the same as with one); default: the "
+                        "number of processors")
     p.add_argument("--dry-run", action="store_true", help="report only; write no DXF")
     return p
 
@@ -118,9 +123,12 @@ def process(job):
         diameter = units.to_drawing_units(settings["diameter"], settings["diameter_unit"], code, name)
         end_radius = units.to_drawing_units(settings["end_radius"], settings["end_radius_unit"], code, name,
                                             "the end radius")
+        min_web = None if settings["min_web"] is None else units.to_drawing_units(*settings["min_web"], code, name,
+                                                                                  "the least web")
         result = relief.relieve(doc, diameter, pattern=settings["pattern"], min_angle=settings["min_angle"],
                                 max_angle=settings["max_angle"], layers=settings["layers"],
-                                layout=settings["layout"], end_radius=end_radius, along=settings["along"])
+                                layout=settings["layout"], end_radius=end_radius, along=settings["along"],
+                                min_web=min_web, jobs=settings["jobs"])
         result.input, result.units = name, report.units
         report = result
         if not settings["dry_run"]:
@@ -181,6 +189,7 @@ def _settings(args):
     if end_radius > 0 and args.pattern not in relief.END_CORNER_PATTERNS:
         raise UsageError(f"--end-radius: the {args.pattern} pattern has no end corner to round "
                          f"(an end radius applies to {' and '.join(relief.END_CORNER_PATTERNS)})")
+    min_web = None if args.min_web is None else units.parse_size(args.min_web, allow_zero=True)
     if args.jobs < 1:
         raise UsageError("--jobs must be at least 1")
     if not 0 <= args.min_angle <= args.max_angle <= 180:
@@ -188,7 +197,9 @@ def _settings(args):
     return {"diameter": diameter, "diameter_unit": diameter_unit, "end_radius": end_radius,
             "end_radius_unit": end_unit, "pattern": args.pattern, "min_angle": args.min_angle,
             "max_angle": args.max_angle, "layers": args.layer, "layout": args.layout, "along": args.along,
-            "dry_run": args.dry_run}
+            "dry_run": args.dry_run, "min_web": min_web,
+            # One file: its corners over the jobs; several: one file per job.
+            "jobs": args.jobs if len(args.files) == 1 else 1}
 
 
 def _write_report(args, settings, results):

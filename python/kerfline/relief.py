@@ -3,7 +3,7 @@ import dataclasses
 import math
 from typing import List, Optional
 
-from kerfline import engine_loader, geometry_io, reason_codes
+from kerfline import engine_loader, geometry_io, reason_codes, shared_run
 
 PATTERNS = ("arc", "corner", "square")
 END_CORNER_PATTERNS = ("arc", "corner")  # the square notch has no end corner, so no C
@@ -28,8 +28,7 @@ class CornerResult:
     reason_code: Optional[str] = None
 
     def as_json(self):
-        d = dataclasses.asdict(self)
-        return d
+        return {f.name: getattr(self, f.name) for f in dataclasses.fields(self)}
 
 
 @dataclasses.dataclass
@@ -62,8 +61,12 @@ class FileReport:
         return sum(1 for c in self.corners if c.status == "skipped")
 
     def as_json(self):
-        d = {k: v for k, v in dataclasses.asdict(self).items() if k not in ("pictures", "corners")}
+        # Field by field: dataclasses.asdict would deep-copy the pictures and corners first,
+        # which on a sheet of thousands of corners costs more than relieving them.
+        d = {f.name: getattr(self, f.name) for f in dataclasses.fields(self) if f.name not in ("pictures", "corners")}
         d["corners"] = [c.as_json() for c in self.corners]
+        d["layouts_with_geometry"] = list(self.layouts_with_geometry)
+        d["not_relieved"] = list(self.not_relieved)
         return d
 
 
@@ -127,9 +130,11 @@ def _layer_filter(doc, layout, layers):
 
 
 def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, max_angle=DEFAULT_MAX_ANGLE,
-            layers=None, layout=None, end_radius=0.0, along="longer"):
+            layers=None, layout=None, end_radius=0.0, along="longer", min_web=None, jobs=1):
     """Relieves every inside corner of the closed outlines in one layout of an ezdxf document, in
-    place. tool_diameter is in drawing units. Returns a FileReport (input and output unset)."""
+    place. tool_diameter is in drawing units; min_web, the least material a relief leaves to
+    another outline, too (None: a tenth of the tool diameter); jobs > 1 shares the corners out
+    to that many processes. Returns a FileReport (input and output unset)."""
     engine = engine_loader.load()
     if pattern not in PATTERNS:
         raise ValueError(f"pattern must be one of {', '.join(PATTERNS)}, not {pattern!r}")
@@ -161,7 +166,11 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
     options.max_angle = float(max_angle)
     options.end_radius = float(end_radius)
     options.along = engine.Along.Longer if along == "longer" else engine.Along.Shorter
-    result = engine.relieve(paths, options)
+    if min_web is not None:
+        if not min_web >= 0:
+            raise ValueError("the least web must be 0 or more")
+        options.min_web = float(min_web)
+    result = shared_run.relieve(engine, paths, options, jobs)
 
     report.outlines = result.parts + result.holes
     report.holes = result.holes
@@ -188,6 +197,8 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         if outline.copy_of >= 0:
             report.duplicates.append(f"outline {index} ({_entities_text(entities, outline.paths)}) is a copy of outline "
                                      f"{outline.copy_of}: handled as one")
+        if outline.narrow:
+            report.not_relieved.append(f"outline {index}: narrower than the tool; the tool fits nowhere in it")
         if outline.changed:
             geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
     for overlap in result.overlaps:

@@ -93,34 +93,132 @@ TEST(BatchChaining, LooseLinesInAnyOrderAndDirectionWithTinyGapsMakeOneClosedOut
   EXPECT_EQ(CornerAt(report, {25, 10}), nullptr);  // collinear pieces: no corner
 }
 
-TEST(BatchEngine, SkipsCornersOutsideTheWindowOnShortSidesAndNextToAThinWeb) {
-  // D = 2: two 5 x 20 pockets 0.8 apart, whose reliefs (1 deep, on the 20 long sides) would
-  // cut through the web into the other pocket; a 1.5 square pocket, too small for a relief
-  // 2 long on either side; a regular hexagon pocket (120°) left out by a window up to 110°.
-
+TEST(BatchEngine, SkipsCornersOutsideTheWindowOnShortSidesAndInPocketsNarrowerThanTheTool) {
+  // D = 2: a 2.5 square pocket, whose sides cut in half by their neighbours hold no relief, but
+  // which takes one relief per side round the pocket; a 1.5 square pocket, which does not even hold the tool; a regular
+  // hexagon pocket (120°) left out by a window up to 110°.
   std::vector<Vec> hexagon;
   for (int i = 0; i < 6; ++i) hexagon.push_back({80 + 5 * std::cos(i * 3.14159265358979 / 3), 20 + 5 * std::sin(i * 3.14159265358979 / 3)});
   const std::vector<Path> paths{Polygon({{0, 0}, {100, 0}, {100, 40}, {0, 40}}),
-                                Polygon({{10, 10}, {15, 10}, {15, 30}, {10, 30}}),
-                                Polygon({{15.8, 10}, {20.8, 10}, {20.8, 30}, {15.8, 30}}),
+                                Polygon({{10, 10}, {12.5, 10}, {12.5, 12.5}, {10, 12.5}}),
                                 Polygon({{40, 10}, {41.5, 10}, {41.5, 11.5}, {40, 11.5}}), Polygon(hexagon)};
   batch::Options options = WithTool(2, Pattern::Arc);
   options.maxAngle = 110;
   const batch::Report report = batch::Relieve(paths, options);
-  ASSERT_EQ(report.corners.size(), 4u + 4u + 4u + 6u);
+  ASSERT_EQ(report.corners.size(), 4u + 4u + 6u);
   std::map<std::string, int> reasons;
   for (const auto& c : report.corners) {
     ++reasons[c.relieved ? std::string("relieved") : c.reasonCode];
     EXPECT_EQ(c.reason.empty(), c.relieved);
   }
   EXPECT_EQ(reasons["angle outside 0–110°"], 6);
-  EXPECT_EQ(reasons["no room"], 4);
-  EXPECT_EQ(reasons["side too short"], 4);
   EXPECT_EQ(reasons["relieved"], 4);
-  for (Vec v : {Vec{15, 10}, Vec{15, 30}, Vec{15.8, 10}, Vec{15.8, 30}}) {
-    ASSERT_NE(CornerAt(report, v), nullptr);
-    EXPECT_EQ(CornerAt(report, v)->reasonCode, "no room");
+  EXPECT_EQ(reasons["narrower than the tool"], 4);
+  EXPECT_FALSE(report.outlines[1].narrow);
+  EXPECT_TRUE(report.outlines[2].narrow);
+}
+
+// The arc reliefs of an outline's corners, by the corner they start or end at.
+std::vector<Piece> ReliefArcs(const batch::Report& report) {
+  std::vector<Piece> arcs;
+  for (const auto& outline : report.outlines) {
+    for (const Piece& p : outline.pieces) {
+      if (p.relief && p.kind == PieceKind::Arc) arcs.push_back(p);
+    }
   }
+  return arcs;
+}
+
+TEST(BatchEngine, AReliefThatWouldLeaveAThinWebTakesTheOtherSideOrIsSkipped) {
+  // D = 2, arc pattern: two 5 x 20 pockets a gap apart. On the 20 long sides facing the gap
+  // the reliefs bulge 1 into it (centers 1 along the side from the corner, radius 1), leaving
+  // gap - 1; on the 5 long sides they bulge away from it, leaving the gap. Each row: the gap,
+  // the least web (negative: the default, D / 10), how many of the four corners at the gap end
+  // up on the short side, and the reason of the others.
+  struct Case {
+    double gap, web;
+    int shortSide;
+    const char* reason;  // nullptr: relieved
+  };
+  const Case cases[] = {
+      {0.8, -1, 4, nullptr},     // through the web on the long side: the short side keeps 0.8
+      {1.5, -1, 2, nullptr},     // 0.5 left on the long side; the second pocket's would meet the first's
+      {1.5, 1, 4, nullptr},      // 0.5 < 1: the short side keeps 1.5
+      {1.5, 2, 0, "thin web"},   // neither side keeps 2
+      {0.8, 1, 0, "no room"},    // the long side would cut into the other pocket, the short one leaves 0.8 < 1
+  };
+  for (const Case& c : cases) {
+    const double x = 15 + c.gap;
+    const std::vector<Path> paths{Polygon({{0, 0}, {100, 0}, {100, 40}, {0, 40}}),
+                                  Polygon({{10, 10}, {15, 10}, {15, 30}, {10, 30}}),
+                                  Polygon({{x, 10}, {x + 5, 10}, {x + 5, 30}, {x, 30}})};
+    batch::Options options = WithTool(2, Pattern::Arc);
+    options.minWeb = c.web;
+    const batch::Report report = batch::Relieve(paths, options);
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << ", web " << c.web);
+    for (Vec v : {Vec{15, 10}, Vec{15, 30}, Vec{x, 10}, Vec{x, 30}}) {
+      const batch::CornerReport* corner = CornerAt(report, v);
+      ASSERT_NE(corner, nullptr);
+      if (c.reason) {
+        EXPECT_EQ(corner->reasonCode, c.reason);
+      } else {
+        EXPECT_TRUE(corner->relieved) << corner->reason;
+      }
+    }
+    int shortSide = 0;
+    for (const Piece& arc : ReliefArcs(report)) {
+      EXPECT_NEAR(arc.radius, 1, 1e-9);
+      for (Vec center : {Vec{14, 10}, Vec{14, 30}, Vec{x + 1, 10}, Vec{x + 1, 30}}) {
+        shortSide += std::hypot(arc.center.x - center.x, arc.center.y - center.y) < 1e-6;
+      }
+    }
+    EXPECT_EQ(shortSide, c.shortSide);
+  }
+}
+
+TEST(BatchEngine, APocketNarrowerThanTheToolOrRingedByAnIslandHasItsCornersSkipped) {
+  // D = 6: slots of 5.8 and 6.2 by 30; a 30 x 30 pocket around a 22 x 22 island (a ring 4 wide).
+  struct Case {
+    std::vector<Path> paths;
+    bool narrow;
+  };
+  const Path plate = Polygon({{-50, -50}, {100, -50}, {100, 100}, {-50, 100}});
+  const std::vector<Case> cases{
+      {{plate, Polygon({{0, 0}, {30, 0}, {30, 5.8}, {0, 5.8}})}, true},
+      {{plate, Polygon({{0, 0}, {30, 0}, {30, 6.2}, {0, 6.2}})}, false},
+      {{plate, Polygon({{0, 0}, {30, 0}, {30, 30}, {0, 30}}), Polygon({{4, 4}, {26, 4}, {26, 26}, {4, 26}})}, true},
+  };
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    for (const Case& c : cases) {
+      const batch::Report report = batch::Relieve(c.paths, WithTool(6, pattern));
+      ASSERT_EQ(report.corners.size(), 4u);
+      EXPECT_EQ(report.outlines[1].narrow, c.narrow);
+      for (const auto& corner : report.corners) {
+        if (c.narrow) {
+          EXPECT_EQ(corner.reasonCode, "narrower than the tool");
+        } else {
+          EXPECT_TRUE(corner.relieved) << corner.reason;
+        }
+      }
+    }
+  }
+}
+
+TEST(BatchEngine, TwoReliefsThatWouldTouchAtOnePointCountAsContact) {
+  // D = 4, corner pattern: a notch 10 wide and 3.8 deep in a part's top edge. Along the 10
+  // long bottom each corner's relief is a circle of radius 2.5 centered 2.5 from its corner
+  // and 2 below the bottom: (27.5, 34.2) and (32.5, 34.2), 5 apart, so the two circles touch at
+  // (30, 34.2), the notch's middle. The second one is refused.
+  const std::vector<Path> paths{Polygon({{0, 0}, {60, 0}, {60, 40}, {35, 40}, {35, 36.2}, {25, 36.2}, {25, 40}, {0, 40}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(4, Pattern::Corner));
+  ASSERT_EQ(report.corners.size(), 2u);
+  EXPECT_TRUE(report.corners[0].relieved) << report.corners[0].reason;
+  EXPECT_FALSE(report.corners[1].relieved);
+  EXPECT_EQ(report.corners[1].reason, "the relief would touch a neighbouring relief");
+  const std::vector<Piece> arcs = ReliefArcs(report);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0].radius, 2.5, 1e-9);
+  EXPECT_NEAR(arcs[0].center.y, 34.2, 1e-9);
 }
 
 }  // namespace

@@ -157,24 +157,28 @@ TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
 
 TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndStaysWhereNoReliefFits) {
   // A 20 x 10 pocket, D = 2, its corners cut by 0.01 chamfers; a hole of radius 0.5 just below
-  // the lower left corner leaves no room there. Three reliefs at the sharp corners; the fourth
-  // corner keeps its chamfer, and the sides their drawn ends.
+  // the lower left corner and another just left of it leave no room on either side there. Three
+  // reliefs at the sharp corners; the fourth corner keeps its chamfer, and the sides their drawn
+  // ends.
   const double c = 0.01;
-  Path hole;
-  hole.closed = true;
-  for (double sign : {1.0, -1.0}) {
-    Piece arc;
-    arc.kind = batch::PieceKind::Arc;
-    arc.center = {11, 8.8};
-    arc.radius = 0.5;
-    arc.start = {11 + 0.5 * sign, 8.8};
-    arc.end = {11 - 0.5 * sign, 8.8};
-    hole.pieces.push_back(arc);
-  }
+  auto circle = [](Vec center) {
+    Path hole;
+    hole.closed = true;
+    for (double sign : {1.0, -1.0}) {
+      Piece arc;
+      arc.kind = batch::PieceKind::Arc;
+      arc.center = center;
+      arc.radius = 0.5;
+      arc.start = {center.x + 0.5 * sign, center.y};
+      arc.end = {center.x - 0.5 * sign, center.y};
+      hole.pieces.push_back(arc);
+    }
+    return hole;
+  };
   const std::vector<Path> paths{Square(0, 0, 40),
                                 batch_test::Polygon({{10 + c, 10}, {30 - c, 10}, {30, 10 + c}, {30, 20 - c}, {30 - c, 20},
                                                      {10 + c, 20}, {10, 20 - c}, {10, 10 + c}}),
-                                hole};
+                                circle({11, 8.8}), circle({8.8, 11})};
   const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
   ASSERT_EQ(report.corners.size(), 4u);
   int relieved = 0;

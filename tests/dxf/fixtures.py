@@ -63,14 +63,65 @@ def finger_panel(path):
 
 
 def hole_near_corner(path):
-    """A pocket whose lower left corner has a small hole just below it, too close for a relief."""
+    """A pocket whose lower left corner has a small hole just below it: the relief there goes up
+    the left side instead."""
     doc = new_doc()
     msp = doc.modelspace()
     msp.add_lwpolyline(rect(0, 0, 100, 80), close=True)
     msp.add_lwpolyline(rect(20, 20, 50, 30), close=True)
     msp.add_circle((23, 16.5), 1.5)
     doc.saveas(path)
+    return {"corners": 4, "relieved": 4}
+
+
+def holes_both_sides_of_corner(path):
+    """The pocket with a second hole just left of that corner: too close for a relief on either side."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 100, 80), close=True)
+    msp.add_lwpolyline(rect(20, 20, 50, 30), close=True)
+    msp.add_circle((23, 16.5), 1.5)
+    msp.add_circle((16.5, 23), 1.5)
+    doc.saveas(path)
     return {"corners": 4, "no_room": 1}
+
+
+def touching_notch(path):
+    """For a 4 mm tool: a notch 10 wide and 3.8 deep in a plate's edge, drawn as loose lines.
+    The corner reliefs along its 10 long bottom are circles of radius 2.5 centred 2.5 from each
+    corner, 5 apart: they would touch at the notch's middle."""
+    doc = new_doc()
+    add_loose_polygon(doc.modelspace(), [(0, 0), (60, 0), (60, 40), (35, 40), (35, 36.2), (25, 36.2), (25, 40), (0, 40)],
+                      shuffle_seed=11)
+    doc.saveas(path)
+    return {"corners": 2}
+
+
+def narrow_slot(path):
+    """For a 6 mm tool: a 5.8 mm slot with round ends (where the tool cannot enter) beside a
+    6.4 mm rectangular slot as shuffled loose lines, and a 5.8 mm
+    rectangular slot as a polyline on a layer of its own."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 120, 80), close=True)
+    # 5.8 wide with round ends: no corners, but the tool fits nowhere in it either.
+    msp.add_lwpolyline([(20, 10, 0), (50, 10, 1), (50, 15.8, 0), (20, 15.8, 1)], format="xyb", close=True)
+    add_loose_polygon(msp, rect(20, 30, 30, 6.4), shuffle_seed=5)
+    msp.add_lwpolyline(rect(20, 50, 30, 5.8), close=True, dxfattribs={"layer": "SLOTS"})
+    doc.saveas(path)
+    return {"corners": 8, "relieved": 4, "narrower": 4}
+
+
+def thin_web(path):
+    """Two 15 x 40 pockets 2 mm apart: for a 6 mm tool the reliefs on the long sides facing the
+    web would cut through it; on the short sides they leave the 2 mm web whole."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 100, 80), close=True)
+    msp.add_lwpolyline(rect(20, 20, 15, 40), close=True)
+    add_loose_polygon(msp, rect(37, 20, 15, 40), shuffle_seed=3)
+    doc.saveas(path)
+    return {"corners": 8, "relieved": 8, "web": 0.6}
 
 
 def polygonised_circle(path):
@@ -223,6 +274,10 @@ ALL = {
     "slot_and_tab": slot_and_tab,
     "finger_panel": finger_panel,
     "hole_near_corner": hole_near_corner,
+    "holes_both_sides_of_corner": holes_both_sides_of_corner,
+    "narrow_slot": narrow_slot,
+    "touching_notch": touching_notch,
+    "thin_web": thin_web,
     "polygonised_circle": polygonised_circle,
     "narrow_triangle": narrow_triangle,
     "collinear_and_gaps": collinear_and_gaps,

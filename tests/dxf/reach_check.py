@@ -61,3 +61,35 @@ def reach_distance(material_region, point, diameter, tolerance=1e-3):
     free = frame.difference(material_region)
     centers = free.buffer(-diameter / 2 * (1 - tolerance), resolution=64)
     return centers.distance(Point(point))
+
+
+def parts(region):
+    """The separate pieces of material (a relief that pinches one off makes two)."""
+    return list(getattr(region, "geoms", [region]))
+
+
+def rings(region):
+    """Every outline of the material: the exteriors and holes of its polygons."""
+    found = []
+    for polygon in parts(region):
+        if polygon.is_empty:
+            continue
+        found.append(polygon.exterior)
+        found.extend(polygon.interiors)
+    return found
+
+
+def web_near(before, after, point, diameter):
+    """What a relief at the point removed, and the least distance from it to any outline but its
+    own (the one it touches): (touching outlines, least web)."""
+    near = before.difference(after).intersection(Point(point).buffer(1.5 * diameter * (1 + 1e-3)))
+    # The corner point is the chained vertex, which lies up to half a closed gap off the lines.
+    removed = unary_union([p for p in parts(near) if p.distance(Point(point)) < 1e-4 * diameter])
+    touching, web = 0, float("inf")
+    for ring in rings(after):
+        d = ring.distance(removed)
+        if d < 1e-6 * diameter:
+            touching += 1
+        else:
+            web = min(web, d)
+    return touching, web

@@ -20,7 +20,7 @@ EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
                        "bracket.dxf")
 
 
-def run(scratch, name, pattern, *extra, makers=fixtures.ALL):
+def run(scratch, name, pattern, *extra, makers=fixtures.ALL, diameter=D):
     if name == "example":
         source, expected = EXAMPLE, {"corners": 14}
     else:
@@ -28,7 +28,7 @@ def run(scratch, name, pattern, *extra, makers=fixtures.ALL):
         expected = makers[name](source)
     output = os.path.join(scratch, name + "-out.dxf")
     report_file = os.path.join(scratch, "report.json")
-    status = cli.main([source, "--tool-diameter", str(D), "--pattern", pattern, "-o", output, "--report", report_file,
+    status = cli.main([source, "--tool-diameter", str(diameter), "--pattern", pattern, "-o", output, "--report", report_file,
                        *extra])
     with open(report_file, encoding="utf-8") as f:
         report = json.load(f)
@@ -66,8 +66,8 @@ def test_an_end_radius_keeps_the_tool_reach(scratch, pattern):
     assert all(c["C"] == 1 for c in report["corners"])
 
 
-def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL):
-    source, output, expected, status, report = run(scratch, name, pattern, *extra, makers=makers)
+def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL, diameter=D):
+    source, output, expected, status, report = run(scratch, name, pattern, *extra, makers=makers, diameter=diameter)
     assert status == 0
     assert report["error"] is None
     if "corners" in expected:
@@ -76,6 +76,9 @@ def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL):
         assert sum(c["status"] == "relieved" for c in report["corners"]) == expected["relieved"]
     if "no_room" in expected:
         assert sum(c["status"] == "skipped" and c["reason_code"] == "no-room" for c in report["corners"]) == expected["no_room"]
+    if "narrower" in expected:
+        narrow = [c for c in report["corners"] if c["reason_code"] == "narrower-than-the-tool"]
+        assert len(narrow) == expected["narrower"]
     layout = report["layout"]
     if "layout" in expected:
         assert layout == expected["layout"]
@@ -88,14 +91,20 @@ def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL):
     # Tool reach and removal, from the files alone.
     before = reach_check.material(source, layout)
     after = reach_check.material(output, layout)
+    D_ = diameter
     for c in relieved:
-        assert reach_check.reach_distance(after, c["point"], D) <= D / 2 + 2e-3 * D, c
-    allowed = unary_union([Point(c["point"]).buffer(1.5 * D + 1e-3 * D) for c in relieved])
+        assert reach_check.reach_distance(after, c["point"], D_) <= D_ / 2 + 2e-3 * D_, c
+        # Each relief touches its own outline only and keeps the least web (D / 10) to the others.
+        touching, web = reach_check.web_near(before, after, c["point"], D_)
+        assert touching == 1 and web >= D_ / 10 * (1 - 1e-3), (c, touching, web)
+    allowed = unary_union([Point(c["point"]).buffer(1.5 * D_ + 1e-3 * D_) for c in relieved])
     removed = before.difference(after)
-    assert removed.difference(allowed).area < 1e-3 * D * D
-    assert after.difference(before).area < 1e-3 * D * D
+    assert removed.difference(allowed).area < 1e-3 * D_ * D_
+    assert after.difference(before).area < 1e-3 * D_ * D_
     if relieved:
-        assert removed.area > 0.05 * D * D * len(relieved)
+        assert removed.area > 0.05 * D_ * D_ * len(relieved)
+    # No relief pinches material off (two reliefs meeting at a point would).
+    assert len(reach_check.parts(after)) == len(reach_check.parts(before))
 
     # Everything else as it was: the header's units, the version, layouts, blocks, and each
     # entity away from the reliefs.
@@ -110,7 +119,7 @@ def check_file(scratch, name, pattern, *extra, makers=fixtures.ALL):
         if handle in new and new[handle] == (kind, attribs):
             continue
         entity = layout_a.entitydb[handle]
-        assert any(bbox_distance(entity, c["point"]) < 2 * D for c in relieved), (handle, kind)
+        assert any(bbox_distance(entity, c["point"]) < 2 * D_ for c in relieved), (handle, kind)
         if kind not in ("LINE", "ARC"):
             assert handle in new, f"the {kind} {handle} is gone"
     return report
@@ -130,8 +139,40 @@ def test_new_pieces_take_the_layer_colour_and_line_type_of_the_side_they_replace
     assert any(abs(b) > 1e-9 for *_, b in polylines[0].get_points("xyb"))
 
 
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_reliefs_of_one_outline_that_would_touch_at_a_point_count_as_contact(scratch, pattern):
+    report = check_file(scratch, "touching_notch", pattern, diameter=4.0)
+    if pattern == "corner":
+        assert [c["status"] for c in report["corners"]] == ["relieved", "skipped"]
+        assert report["corners"][1]["reason"] == "the relief would touch a neighbouring relief"
+
+
+def test_a_slot_narrower_than_the_tool_is_reported_and_its_corners_skipped(scratch):
+    _, _, _, _, report = run(scratch, "narrow_slot", "corner")
+    narrow = [c for c in report["corners"] if c["reason_code"] == "narrower-than-the-tool"]
+    assert sorted(tuple(c["point"]) for c in narrow) == [(20, 50), (20, 55.8), (50, 50), (50, 55.8)]
+    assert all("narrower than the tool" in c["reason"] for c in narrow)
+    notes = [n for n in report["not_relieved"] if "narrower than the tool" in n]
+    assert len(notes) == 2  # the round-ended slot too, which has no corners
+
+
+def test_a_relief_that_would_leave_a_thin_web_takes_the_other_side(scratch):
+    _, _, _, _, report = run(scratch, "thin_web", "arc")
+    assert all(c["status"] == "relieved" for c in report["corners"])
+    _, _, _, _, wide = run(scratch, "thin_web", "arc", "--min-web", "2.5")
+    facing = [c for c in wide["corners"] if c["point"][0] in (35, 37)]
+    assert len(facing) == 4 and {c["reason_code"] for c in facing} == {"no-room"}
+    _, _, _, _, thin = run(scratch, "thin_web", "arc", "--min-web", "1.9")
+    assert all(c["status"] == "relieved" for c in thin["corners"])
+
+
+def test_a_hole_beside_a_corner_sends_the_relief_along_the_other_side(scratch):
+    _, _, _, _, report = run(scratch, "hole_near_corner", "corner")
+    assert all(c["status"] == "relieved" for c in report["corners"])
+
+
 def test_a_hole_too_close_to_a_corner_leaves_that_corner_alone(scratch):
-    _, _, _, status, report = run(scratch, "hole_near_corner", "corner")
+    _, _, _, status, report = run(scratch, "holes_both_sides_of_corner", "corner")
     skipped = [c for c in report["corners"] if c["status"] == "skipped"]
     assert [c["point"] for c in skipped] == [[20.0, 20.0]]
     assert "another outline" in skipped[0]["reason"]

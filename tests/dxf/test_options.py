@@ -72,7 +72,7 @@ def test_every_reason_the_engine_can_give_has_a_listed_identifier():
     found = set()
     for source in glob.glob(os.path.join(REPO, "batch", "*.cpp")):
         with open(source, encoding="utf-8") as f:
-            found.update(re.findall(r'Skip\(\s*\w+,\s*"([^"]+)"', f.read()))
+            found.update(re.findall(r'(?:Skip\([^,;]+,|Refusal\{)\s*"([^"]+)"', f.read()))
     assert found
     for engine_code in found:
         assert reason_codes.identifier(engine_code) in listed, engine_code
@@ -122,7 +122,7 @@ def test_the_summary_line_tells_the_tool_and_what_was_left_alone(scratch, capsys
     line = capsys.readouterr().out.strip()
     assert line == f"{inch}: 4 inside corners, 4 relieved, tool 0.25 in"
     near = os.path.join(scratch, "near.dxf")
-    fixtures.hole_near_corner(near)
+    fixtures.holes_both_sides_of_corner(near)
     assert cli.main([near, "--tool-diameter", "6", "--dry-run"]) == 0
     line = capsys.readouterr().out.strip()
     assert line == f"{near}: 4 inside corners, 3 relieved, 1 skipped (1 no-room), tool 6 mm"
@@ -140,7 +140,7 @@ def _boxes(svg_text):
     return boxes
 
 
-@pytest.mark.parametrize("maker", [fixtures.polygonised_circle, fixtures.hole_near_corner])
+@pytest.mark.parametrize("maker", [fixtures.polygonised_circle, fixtures.holes_both_sides_of_corner])
 def test_svg_labels_never_overlap(scratch, maker):
     part = os.path.join(scratch, "part.dxf")
     maker(part)
