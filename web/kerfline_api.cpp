@@ -88,6 +88,15 @@ EMSCRIPTEN_KEEPALIVE const char* kf_load_drawing(const char* text, const char* n
   return Give("");
 }
 
+// A drawing the page kept (its undo and redo): a running command is cancelled by the host first,
+// since the plug-in's picks and dimensions belong to the drawing being replaced. Empty or the message.
+EMSCRIPTEN_KEEPALIVE const char* kf_restore_drawing(const char* text) {
+  sim::CancelRun();
+  std::string error;
+  if (!sim::LoadDrawingText(text, "the kept drawing", &error)) return Give(error.empty() ? "not a drawing" : error);
+  return Give("");
+}
+
 EMSCRIPTEN_KEEPALIVE int kf_save_setting(const char* name, const char* value) {
   return SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(name), platform::FromUtf8(value)) ? 1 : 0;
 }

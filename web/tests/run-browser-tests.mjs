@@ -196,7 +196,8 @@ test("the arc overcut by a click, then B typed", async (context, base) => {
   assert.deepEqual(values.map((v) => Number(v.split(" ")[0].replace(/^R/, ""))), [1, 3, 0.1], "the dimensions' values");
   await shot(page, "02-arc-overcut");
 
-  // B: the second dimension, clicked on its dimension line.
+  // B: the second dimension, clicked on its dimension line, with all of them in view.
+  await page.click("#fit");
   const box = await page.locator("#canvas g.annotation").nth(1).locator("line").first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await idle(page);
@@ -372,6 +373,7 @@ test("bad input is refused with a message and the open drawing stays", async (co
   await idle(page);
   await clickAt(page, 1, 0);
   await idle(page);
+  await page.click("#fit");
   const box = await page.locator("#canvas g.annotation").nth(1).locator("line").first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await idle(page);
@@ -409,6 +411,8 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
   // Zoomed in, a click 4 pixels off the bottom line still picks it; one 12 pixels off does not.
   await page.click("#start");
   await idle(page);
+  // Start puts the focus in the command line, where F is a letter typed: F on the drawing.
+  await page.focus("#canvas");
   await page.keyboard.press("f");
   const [fx, fy] = await toScreen(10, 6);
   near(fx, ax, "fitted again, x", 1);
