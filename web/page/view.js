@@ -4,9 +4,6 @@
 "use strict";
 
 const KerflineView = (() => {
-  // Texts of the host's picture keep this many pixels on screen (their size at zoom 1).
-  const TEXT_PIXELS = { value: 13, index: 9, label: 9, legend: 10 };
-
   // Called whenever the view changes: s is picture units per screen pixel.
   function keepScreenSizes(svg, s) {
     svg.style.setProperty("--ppx", String(s));
@@ -34,7 +31,7 @@ const KerflineView = (() => {
     canvas.classList.toggle("numbers", on);
   }
 
-  return { TEXT_PIXELS, keepScreenSizes, annotationAt, cleanSvg, numbersShown, showNumbers };
+  return { keepScreenSizes, annotationAt, cleanSvg, numbersShown, showNumbers };
 })();
 
 window.KerflineView = KerflineView;
