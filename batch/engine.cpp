@@ -87,7 +87,10 @@ class Engine {
       }
     }
     FindCorners();
-    for (Candidate& c : candidates_) Attempt(c);
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+      Attempt(candidates_[i]);
+      if (options_.progress) options_.progress(static_cast<int>(i + 1), static_cast<int>(candidates_.size()));
+    }
     Splice();
     return report_;
   }

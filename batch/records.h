@@ -2,6 +2,7 @@
 // hold no host or plug-in types, so that any front end (Python, a browser page) can fill them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct Options {
   double maxAngle = 120;
   double endRadius = 0;   // C, the rounding at the relief's far end
   Along along = Along::Longer;
+  // Told after each corner tried: corners done, corners in all (for a progress bar).
+  std::function<void(int done, int total)> progress;
 };
 
 struct CornerReport {

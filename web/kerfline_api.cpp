@@ -61,6 +61,11 @@ std::string EventText(const sim::TranscriptEntry& entry) {
   return text + " -> " + std::to_string(entry.code);
 }
 
+// How far the worker's engine run has come, for the page's progress bar.
+EM_JS(void, ReportProgress, (int done, int total), {
+  if (Module.onProgress) Module.onProgress(done, total);
+});
+
 }  // namespace
 
 extern "C" {
@@ -169,6 +174,20 @@ EMSCRIPTEN_KEEPALIVE const char* kf_relieve_all(double toolDiameter, int pattern
   }
   report["transcriptBefore"] = shown;
   return Give(report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The same for the page's worker, on a module of its own: the drawing dump in, and back
+// {"report": ..., "drawing": ...} (the relieved drawing in the outlines form) or {"error": ...}.
+// Progress goes to Module.onProgress(done, total) after each corner, while the run goes on.
+EMSCRIPTEN_KEEPALIVE const char* kf_relieve_dump(const char* dumpJson, double toolDiameter, int pattern) {
+  auto failed = [](const std::string& message) { return Give(nlohmann::json({{"error", message}}).dump()); };
+  const nlohmann::json dump = nlohmann::json::parse(dumpJson, nullptr, false);
+  if (dump.is_discarded()) return failed("the drawing could not be read");
+  nlohmann::json report, drawing;
+  std::string error;
+  if (!web::RelieveAll(dump, toolDiameter, pattern, &report, &drawing, &error, ReportProgress)) return failed(error);
+  return Give(nlohmann::json({{"report", report}, {"drawing", drawing}})
+                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // extern "C"

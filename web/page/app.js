@@ -18,7 +18,6 @@
     init: M.cwrap("kf_init", "number", []),
     load: M.cwrap("kf_load_drawing", "string", ["string", "string"]),
     loadPaths: M.cwrap("kf_load_paths", "string", ["string"]),
-    relieveAll: M.cwrap("kf_relieve_all", "string", ["number", "number"]),
     saveSetting: M.cwrap("kf_save_setting", "number", ["string", "string"]),
     running: M.cwrap("kf_running", "number", []),
     aperture: M.cwrap("kf_set_aperture", null, ["number"]),
@@ -243,22 +242,42 @@
   function dxfText() { return KerflineDxf.writeOutlines(JSON.parse(api.json())); }
 
   // --- relieving every inside corner ------------------------------------------------------
-  function relieveAll() {
+  async function relieveAll() {
     const text = $("tool-diameter").value.trim();
     const diameter = Number(text);
     if (!text || !Number.isFinite(diameter) || diameter <= 0) {
       notice(`the tool diameter "${text}" is no positive number`);
       return;
     }
-    const result = JSON.parse(api.relieveAll(diameter, Number($("batch-pattern").value)));
+    if (document.body.dataset.batch) return;
+    if (api.running()) {
+      notice("the command is running: end it first");
+      return;
+    }
+    // The engine works on its own module in a worker; the page goes on meanwhile, so the
+    // drawing is taken now and the result is applied only to that same drawing.
+    const before = api.json();
+    const result = await KerflineRelieve.run(before, diameter, Number($("batch-pattern").value));
+    if (result.cancelled) {
+      notice("Relieve all was cancelled: the drawing is as it was", true);
+      return;
+    }
     if (result.error) {
       notice(result.error);
       return;
     }
+    if (api.json() !== before || api.running()) {
+      notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
+      return;
+    }
+    const error = api.load(JSON.stringify(result.drawing), "the relieved drawing");
+    if (error) {
+      notice(`the relieved outlines do not make a drawing: ${error}`);
+      return;
+    }
     notice("");
-    shown = 0; // the engine's run started the host's transcript afresh
-    report = result;
-    showReport(result);
+    report = result.report;
+    showReport(report);
     refresh();
     undo.record();
   }

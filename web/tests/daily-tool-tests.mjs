@@ -445,6 +445,10 @@ test("downloads are named after the opened file; the SVG is a clean picture", as
   await page.fill("#tool-diameter", "6");
   await page.click("#relieve-all");
   await page.waitForSelector("#report-box:not([hidden])");
+  await page.click("#toggle-english");
+  await page.click("#start");
+  await idle(page);
+  await shot(page, "39-bracket-relieved");
   assert.equal((await saved("#save-dxf")).suggestedFilename(), "bracket-relieved.dxf");
   assert.equal((await saved("#save-json")).suggestedFilename(), "bracket-relieved.json");
   const svg = await saved("#save-svg");
@@ -494,5 +498,44 @@ test("the Korean font is served with the page; the favicon; the server compresse
   assert.equal(again.headers.get("cache-control"), "no-cache");
   const plain = await fetch(`${base}index.html`, { headers: { "accept-encoding": "gzip" } });
   assert.equal(plain.headers.get("content-encoding"), "gzip");
+  await page.close();
+});
+
+test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel keeps the drawing", async (context, base) => {
+  const page = await openPage(context, base);
+  await page.setInputFiles("#file-input", { name: "sheet.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(16, 12)) });
+  await page.waitForSelector('body[data-drawing="sheet.dxf"]');
+  const before = await outlines(page);
+  await page.fill("#tool-diameter", "3");
+  await page.click("#relieve-all");
+  await page.waitForSelector("#batch-progress:not([hidden])");
+  await page.waitForFunction(() => document.querySelector("#batch-progress progress").value > 0);
+  const [done, total] = await page.evaluate(() => [document.querySelector("#batch-progress progress").value, document.querySelector("#batch-progress progress").max]);
+  assert.equal(total, 16 * 12 * 4 + 4, "the bar counts the corners");
+  assert.ok(done < total, `still running: ${done} of ${total}`);
+  // The page answers at once meanwhile: a timer, and a zoom of the drawing.
+  const lag = await page.evaluate(() => new Promise((resolve) => { const t = performance.now(); setTimeout(() => resolve(performance.now() - t), 0); }));
+  assert.ok(lag < 100, `the page's thread is free: ${lag} ms`);
+  const upp = (await page.evaluate(() => window.kerfline.view())).upp;
+  const box = await page.locator("#canvas").boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -300);
+  assert.ok((await page.evaluate(() => window.kerfline.view())).upp < upp, "zoomed while the engine runs");
+  assert.ok(await page.evaluate(() => document.querySelector("#batch-progress progress").value < document.querySelector("#batch-progress progress").max), "still running");
+  await shot(page, "38-relieve-progress");
+  await page.click("#batch-progress button");
+  await page.waitForSelector("#batch-progress", { state: "hidden" });
+  assert.match(await page.textContent("#notice"), /cancelled/);
+  assert.equal(await outlines(page), before, "the drawing as it was");
+  assert.equal(await page.isDisabled("#undo"), true, "nothing to undo");
+  await sound(page);
+  // And to the end on a small sheet: the report and one step to undo.
+  await page.setInputFiles("#file-input", { name: "small.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(2, 1)) });
+  await page.waitForSelector('body[data-drawing="small.dxf"]');
+  await page.click("#relieve-all");
+  await page.waitForSelector("#report-box:not([hidden])");
+  assert.equal((await page.evaluate(() => window.kerfline.lastReport())).corners.length, 2 * 4 + 4);
+  assert.equal(await page.isDisabled("#undo"), false, "one step to undo");
+  await sound(page);
   await page.close();
 });
