@@ -2,10 +2,27 @@
 // and large screens, the keyboard, the first visit, downloads named after the file, the Korean
 // font served with the page and a server that sends each file once.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
 import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, shot, sound, test } from "./page-kit.mjs";
 
 const require = createRequire(import.meta.url);
+const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+
+// Every Korean text of the plug-in's sources (its messages, prompts and the dialog's texts).
+function pluginTexts() {
+  const texts = new Set();
+  for (const folder of ["command", "shapes", "annotate", "geometry", "dialog"]) {
+    for (const name of fs.readdirSync(path.join(root, folder), { recursive: true })) {
+      if (!/\.(cpp|h|rc)$/.test(name)) continue;
+      const source = fs.readFileSync(path.join(root, folder, name), "utf8");
+      for (const m of source.matchAll(/"((?:[^"\\\n]|\\.)*[가-힣](?:[^"\\\n]|\\.)*)"/g)) texts.add(m[1]);
+    }
+  }
+  return [...texts];
+}
 const DxfWriter = require("dxf-writer");
 
 const transcriptTexts = (page) => page.evaluate(() => window.kerfline.transcript().map((e) => e.text));
@@ -241,6 +258,12 @@ test("English under every Korean text, the dialog's labels likewise; errors at t
   assert.equal(await page.evaluate(() => KerflineGlosses.meaning("결합할 수 없습니다(103).")), "cannot join (103)");
   assert.equal(await page.evaluate(() => KerflineGlosses.meaning("작성방향지시/각도량입력 [각도:15.00] :")),
     "indicate the direction / enter the angle [angle: 15.00]");
+  // Every Korean text of the plug-in has a meaning (the angle prompt as the plug-in formats it).
+  const angle = "작성방향지시/각도량입력 [각도:";
+  const texts = pluginTexts().map((t) => (t.startsWith(angle) ? `${angle}15.00] :` : t));
+  assert.ok(texts.length > 60, `the plug-in's texts: ${texts.length}`);
+  const unexplained = await page.evaluate((all) => all.filter((t) => !KerflineGlosses.meaning(t)), texts);
+  assert.deepEqual(unexplained, [], "Korean texts without their English meaning");
   // Every Korean text the plug-in can show has a meaning.
   const missing = await page.evaluate(() => window.kerfline.transcript().filter((e) => /[가-힣]/.test(e.text) && !KerflineGlosses.meaning(e.text)));
   assert.deepEqual(missing, [], "texts without a meaning");
