@@ -90,6 +90,7 @@
     node.removeAttribute("width");
     node.removeAttribute("height");
     node.setAttribute("preserveAspectRatio", "xMidYMid meet");
+    KerflineView.layer(node);
     if (report) markSkipped(node);
     if (svgNode) svgNode.replaceWith(node); else canvas.append(node);
     svgNode = node;

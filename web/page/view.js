@@ -9,6 +9,13 @@ const KerflineView = (() => {
     svg.style.setProperty("--ppx", String(s));
   }
 
+  // Element numbers go under the drawing's lines, so that when shown they never hide one.
+  function layer(svg) {
+    const background = svg.querySelector("rect.background");
+    const labels = [...svg.querySelectorAll("text.label")];
+    if (background) background.after(...labels);
+  }
+
   // The n-th annotation (1 = the first created) whose value text is at a screen point, or 0.
   function annotationAt(svg, clientX, clientY) {
     const hit = document.elementFromPoint(clientX, clientY);
@@ -31,7 +38,7 @@ const KerflineView = (() => {
     canvas.classList.toggle("numbers", on);
   }
 
-  return { keepScreenSizes, annotationAt, cleanSvg, numbersShown, showNumbers };
+  return { layer, keepScreenSizes, annotationAt, cleanSvg, numbersShown, showNumbers };
 })();
 
 window.KerflineView = KerflineView;

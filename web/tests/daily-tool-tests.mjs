@@ -190,6 +190,11 @@ test("the view stays put: screen-size lines and texts at any zoom, numbers on re
   assert.ok(await page.locator("#canvas text.label:visible").count() > 0, "element numbers on request");
   assert.equal(await page.locator("#canvas text.label").first().evaluate((n) => getComputedStyle(n).pointerEvents), "none",
     "numbers take no clicks");
+  assert.ok(await page.evaluate(() => {
+    const svg = document.querySelector("#canvas svg");
+    const first = svg.querySelector("path.element");
+    return [...svg.querySelectorAll("text.label")].every((t) => t.compareDocumentPosition(first) & Node.DOCUMENT_POSITION_FOLLOWING);
+  }), "the numbers lie under the lines");
   await shot(page, "23-element-numbers");
   await page.click("#toggle-numbers");
   // A smaller window keeps the drawing point at the view's centre.
