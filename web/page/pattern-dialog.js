@@ -17,6 +17,16 @@ class PatternDialog {
       this.send("click 2");
     });
     this.element.querySelector("form").addEventListener("submit", (event) => event.preventDefault());
+    // Tab stays in the dialog: after the last field it starts again at the first (A).
+    this.element.addEventListener("keydown", (event) => {
+      if (event.key !== "Tab") return;
+      const stops = [...this.element.querySelectorAll("input, button, [tabindex]")].filter((n) => !n.disabled && n.tabIndex >= 0);
+      const at = stops.indexOf(document.activeElement);
+      const to = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+      if (to < 0 || !stops.length) return;
+      event.preventDefault();
+      stops[to].focus();
+    });
   }
 
   // The hooks the WebAssembly backend calls (platform/dialog_web.h).

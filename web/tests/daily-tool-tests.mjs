@@ -406,6 +406,11 @@ test("keyboard and accessibility: focus after Start, the list box, labels, Tab o
   await page.focus('#pattern-dialog [data-control="12012"]');
   await page.keyboard.press("Tab");
   assert.equal(await page.evaluate(() => document.activeElement.dataset.control), "12013", "Tab from A goes to B");
+  await page.focus('#pattern-dialog [data-control="2"]');
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.control), "12012", "after Cancel, Tab starts again at A");
+  await page.keyboard.press("Shift+Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.control), "2", "and Shift+Tab goes back");
   await shot(page, "35-dialog-keyboard");
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("pattern-dialog").open);
