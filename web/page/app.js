@@ -226,7 +226,7 @@
       report = null;
       $("report-box").hidden = true;
       refresh();
-    });
+    }).catch((e) => notice(String(e)));
   }
 
   function download(name, type, text) {

@@ -7,14 +7,17 @@ const KerflineWelcome = (() => {
   const KEY = "kerfline.welcomed";
   function show() {
     const box = document.getElementById("welcome");
-    box.hidden = localStorage.getItem(KEY) === "1";
+    box.hidden = welcomed();
     box.querySelector("button").addEventListener("click", dismiss);
   }
+  const welcomed = () => localStorage.getItem(KEY) === "1";
   function dismiss() {
+    const first = !welcomed();
     localStorage.setItem(KEY, "1");
     document.getElementById("welcome").hidden = true;
+    if (first && KerflineWelcome.onDismissed) KerflineWelcome.onDismissed();
   }
-  return { show, dismiss };
+  return { show, dismiss, welcomed };
 })();
 
 const KerflineToggles = (() => {
@@ -45,7 +48,9 @@ const KerflineToggles = (() => {
       document.body.classList.toggle("side-folded", on);
       pressed(side, !on);
     };
-    fold(small.matches);
+    // On a first visit the panel stays open for its word on what to do, folding once read.
+    fold(small.matches && KerflineWelcome.welcomed());
+    KerflineWelcome.onDismissed = () => fold(small.matches);
     small.addEventListener("change", (e) => fold(e.matches));
     side.addEventListener("click", () => fold(!document.body.classList.contains("side-folded")));
     menu.addEventListener("click", () => {

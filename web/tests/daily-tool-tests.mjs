@@ -304,7 +304,12 @@ test("English under every Korean text, the dialog's labels likewise; errors at t
 test("a phone's screen: the drawing gets most of it, the toolbar is a menu, the dialog scrolls; a 4K screen scales", async (context, base) => {
   const page = await openPage(context, base, EXAMPLE);
   await page.setViewportSize({ width: 375, height: 667 });
-  await page.waitForTimeout(100);
+  await page.reload();
+  await page.waitForSelector("body[data-ready='1']");
+  // A first visit: the word on what to do shows, and the panel folds away once it is read.
+  assert.ok(await page.isVisible("#welcome"), "the first visit's word on a phone");
+  await shot(page, "29-phone-first-visit");
+  await page.click("#welcome button");
   const canvas = await page.locator("#canvas").boundingBox();
   assert.ok(canvas.width * canvas.height > 0.7 * 375 * 667, `the drawing's share: ${JSON.stringify(canvas)}`);
   assert.equal(await page.isVisible("#side"), false, "the side panel folded away");
