@@ -121,6 +121,12 @@ EMSCRIPTEN_KEEPALIVE void kf_key(const char* text) {
 // The drawing in the dump form (without the transcript).
 EMSCRIPTEN_KEEPALIVE const char* kf_drawing_json() { return Give(sim::JsonText(sim::DumpDrawing(false))); }
 
+// The same as one compact line, quicker to make and read back for a large drawing (the page's
+// undo states and the worker's input).
+EMSCRIPTEN_KEEPALIVE const char* kf_drawing_dump() {
+  return Give(sim::DumpDrawing(false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* kf_drawing_svg() { return Give(sim::DrawingSvg()); }
 
 // Transcript entries from the index on: [{"kind": "prompt", "text": "..."}, ...].

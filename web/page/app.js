@@ -22,13 +22,14 @@
     running: M.cwrap("kf_running", "number", []),
     aperture: M.cwrap("kf_set_aperture", null, ["number"]),
     json: M.cwrap("kf_drawing_json", "string", []),
+    dump: M.cwrap("kf_drawing_dump", "string", []),
     svg: M.cwrap("kf_drawing_svg", "string", []),
     transcript: M.cwrap("kf_transcript", "string", ["number"]),
     soundness: M.cwrap("kf_soundness", "string", []),
     restore: M.cwrap("kf_restore_drawing", "string", ["string"]),
   };
   const undo = new KerflineUndo({
-    dump: () => JSON.parse(api.json()),
+    dump: () => JSON.parse(api.dump()),
     restore: (text) => api.restore(text),
     changed: () => {
       $("undo").disabled = !undo.canUndo();
@@ -257,7 +258,7 @@
     }
     // The engine works on its own module in a worker; the page goes on meanwhile, so the
     // drawing is taken now and the result is applied only to that same drawing.
-    const before = api.json();
+    const before = api.dump();
     const result = await KerflineRelieve.run(before, diameter, Number($("batch-pattern").value));
     if (result.cancelled) {
       notice("Relieve all was cancelled: the drawing is as it was", true);
@@ -267,7 +268,7 @@
       notice(result.error);
       return;
     }
-    if (api.json() !== before || api.running()) {
+    if (api.dump() !== before || api.running()) {
       notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
       return;
     }

@@ -541,29 +541,41 @@ test("the Korean font is served with the page; the favicon; the server compresse
 
 test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel keeps the drawing", async (context, base) => {
   const page = await openPage(context, base);
-  await page.setInputFiles("#file-input", { name: "sheet.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(16, 12)) });
+  // A sheet large enough that the run is still going when Cancel is pressed at its first news.
+  await page.setInputFiles("#file-input", { name: "sheet.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(30, 30)) });
   await page.waitForSelector('body[data-drawing="sheet.dxf"]');
   const before = await outlines(page);
   await page.fill("#tool-diameter", "3");
+  // The longest pause of the page's thread, from a timer ticking meanwhile.
+  await page.evaluate(() => {
+    window.longestPause = 0;
+    let last = performance.now();
+    window.ticker = setInterval(() => {
+      const now = performance.now();
+      window.longestPause = Math.max(window.longestPause, now - last);
+      last = now;
+    }, 10);
+  });
   await page.click("#relieve-all");
   await page.waitForSelector("#batch-progress:not([hidden])");
   await page.waitForFunction(() => document.querySelector("#batch-progress progress").value > 0);
   const [done, total] = await page.evaluate(() => [document.querySelector("#batch-progress progress").value, document.querySelector("#batch-progress progress").max]);
-  assert.equal(total, 16 * 12 * 4 + 4, "the bar counts the corners");
+  assert.equal(total, 30 * 30 * 4 + 4, "the bar counts the corners");
   assert.ok(done < total, `still running: ${done} of ${total}`);
-  // The page answers at once meanwhile: a timer, and a zoom of the drawing.
-  const lag = await page.evaluate(() => new Promise((resolve) => { const t = performance.now(); setTimeout(() => resolve(performance.now() - t), 0); }));
-  assert.ok(lag < 100, `the page's thread is free: ${lag} ms`);
+  // From here the engine runs: the page's thread stays free (the drawing was taken at the click).
+  await page.evaluate(() => { window.longestPause = 0; });
+  // The drawing zooms meanwhile.
   const upp = (await page.evaluate(() => window.kerfline.view())).upp;
   const box = await page.locator("#canvas").boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.wheel(0, -300);
   assert.ok((await page.evaluate(() => window.kerfline.view())).upp < upp, "zoomed while the engine runs");
-  assert.ok(await page.evaluate(() => document.querySelector("#batch-progress progress").value < document.querySelector("#batch-progress progress").max), "still running");
   await shot(page, "38-relieve-progress");
   await page.click("#batch-progress button");
   await page.waitForSelector("#batch-progress", { state: "hidden" });
   assert.match(await page.textContent("#notice"), /cancelled/);
+  const pause = await page.evaluate(() => { clearInterval(window.ticker); return window.longestPause; });
+  assert.ok(pause < 150, `the page's thread paused at most ${pause} ms`);
   assert.equal(await outlines(page), before, "the drawing as it was");
   assert.equal(await page.isDisabled("#undo"), true, "nothing to undo");
   await sound(page);
