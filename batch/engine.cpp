@@ -106,9 +106,11 @@ class Engine {
       const OutlineReport& outline = report_.outlines[o];
       if (outline.closed && outline.hole && outline.copyOf < 0) Narrow(static_cast<int>(o));
     }
-    for (Candidate& c : candidates_) {
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+      Candidate& c = candidates_[i];
       if (!c.inWindow || report_.outlines[c.outline].part == options_.part) Attempt(c);
       else Skip(c, "other part", "relieved by another process");
+      if (options_.progress) options_.progress(static_cast<int>(i + 1), static_cast<int>(candidates_.size()));
     }
     RetryShortSides();
     Splice();

@@ -2,6 +2,7 @@
 // hold no host or plug-in types, so that any front end (Python, a browser page) can fill them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct Options {
   // lie too far apart to see each other's reliefs, dealt out the same way in every process.
   int part = 0;
   int parts = 1;
+  // Told after each corner tried: corners done, corners in all (for a progress bar).
+  std::function<void(int done, int total)> progress;
 };
 
 struct CornerReport {

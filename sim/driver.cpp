@@ -409,6 +409,12 @@ void EndButton() {
   Deliver(event);
 }
 
+void CancelRun() {
+  if (host().driver.current) return;  // never from inside an event's handling
+  if (host().driver.running) HostNote("the run is cancelled by the host");
+  EndRun();
+}
+
 void SetAperture(double aperture) {
   if (!(aperture > 0.0) || !std::isfinite(aperture)) {
     HostNote("aperture " + Num(aperture) + " refused: it must be a positive number");

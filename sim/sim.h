@@ -30,6 +30,9 @@ void PickAnnotation(int nth);      // the n-th live annotation on screen (1-base
 void BarePoint(Point2 point);
 void KeyIn(const std::u16string& text);
 void EndButton();
+// The host ends the running command by itself (the user turned to something else): the end
+// function is called and the run's temporaries go, as at any end of a run.
+void CancelRun();
 void SetAperture(double aperture);
 
 // Fault injection: the nth call (1-based, counted from now) of the operation returns -1.

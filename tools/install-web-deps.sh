@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build nlohmann-json3-dev emscripten chromium)
+# Nanum Gothic and fontTools (with brotli for WOFF2) make the page's Korean font subset.
+packages=(cmake ninja-build nlohmann-json3-dev emscripten chromium fonts-nanum python3-fonttools python3-brotli)
 # A Node.js or npm that came from elsewhere than Debian's packages serves as well.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

@@ -125,13 +125,15 @@ bool ChainedDrawing(const std::string& pathsJson, json* drawing, std::string* er
   return true;
 }
 
-bool RelieveAll(const json& dump, double toolDiameter, int pattern, json* report, json* drawing, std::string* error) {
+bool RelieveAll(const json& dump, double toolDiameter, int pattern, json* report, json* drawing, std::string* error,
+                const std::function<void(int done, int total)>& progress) {
   if (!(toolDiameter > 0) || !std::isfinite(toolDiameter)) {
     *error = "the tool diameter must be a positive number";
     return false;
   }
   batch::Options options;
   options.toolDiameter = toolDiameter;
+  options.progress = progress;
   options.pattern = pattern == 1 ? batch::Pattern::Arc : pattern == 3 ? batch::Pattern::Square : batch::Pattern::Corner;
   const std::vector<batch::Path> paths = DumpPaths(dump);
   if (paths.empty()) {

@@ -2,6 +2,7 @@
 // and every inside corner of the open drawing relieved. The engine's own calls sit here alone.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,7 +19,9 @@ bool ChainedDrawing(const std::string& pathsJson, nlohmann::json* drawing, std::
 // with pattern 1 (arc), 2 (corner) or 3 (square): the report for the page, and the relieved
 // drawing in the outlines form. The engine runs its builders on the simulated host, which it
 // resets: the caller sets its host up again afterwards. False with the message on bad input.
+// `progress`, when given, is told after each corner tried (corners done, corners in all).
 bool RelieveAll(const nlohmann::json& dump, double toolDiameter, int pattern, nlohmann::json* report,
-                nlohmann::json* drawing, std::string* error);
+                nlohmann::json* drawing, std::string* error,
+                const std::function<void(int done, int total)>& progress = nullptr);
 
 }  // namespace web

@@ -61,6 +61,11 @@ std::string EventText(const sim::TranscriptEntry& entry) {
   return text + " -> " + std::to_string(entry.code);
 }
 
+// How far the worker's engine run has come, for the page's progress bar.
+EM_JS(void, ReportProgress, (int done, int total), {
+  if (Module.onProgress) Module.onProgress(done, total);
+});
+
 }  // namespace
 
 extern "C" {
@@ -88,6 +93,15 @@ EMSCRIPTEN_KEEPALIVE const char* kf_load_drawing(const char* text, const char* n
   return Give("");
 }
 
+// A drawing the page kept (its undo and redo): a running command is cancelled by the host first,
+// since the plug-in's picks and dimensions belong to the drawing being replaced. Empty or the message.
+EMSCRIPTEN_KEEPALIVE const char* kf_restore_drawing(const char* text) {
+  sim::CancelRun();
+  std::string error;
+  if (!sim::LoadDrawingText(text, "the kept drawing", &error)) return Give(error.empty() ? "not a drawing" : error);
+  return Give("");
+}
+
 EMSCRIPTEN_KEEPALIVE int kf_save_setting(const char* name, const char* value) {
   return SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(name), platform::FromUtf8(value)) ? 1 : 0;
 }
@@ -106,6 +120,12 @@ EMSCRIPTEN_KEEPALIVE void kf_key(const char* text) {
 
 // The drawing in the dump form (without the transcript).
 EMSCRIPTEN_KEEPALIVE const char* kf_drawing_json() { return Give(sim::JsonText(sim::DumpDrawing(false))); }
+
+// The same as one compact line, quicker to make and read back for a large drawing (the page's
+// undo states and the worker's input).
+EMSCRIPTEN_KEEPALIVE const char* kf_drawing_dump() {
+  return Give(sim::DumpDrawing(false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* kf_drawing_svg() { return Give(sim::DrawingSvg()); }
 
@@ -160,6 +180,20 @@ EMSCRIPTEN_KEEPALIVE const char* kf_relieve_all(double toolDiameter, int pattern
   }
   report["transcriptBefore"] = shown;
   return Give(report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The same for the page's worker, on a module of its own: the drawing dump in, and back
+// {"report": ..., "drawing": ...} (the relieved drawing in the outlines form) or {"error": ...}.
+// Progress goes to Module.onProgress(done, total) after each corner, while the run goes on.
+EMSCRIPTEN_KEEPALIVE const char* kf_relieve_dump(const char* dumpJson, double toolDiameter, int pattern) {
+  auto failed = [](const std::string& message) { return Give(nlohmann::json({{"error", message}}).dump()); };
+  const nlohmann::json dump = nlohmann::json::parse(dumpJson, nullptr, false);
+  if (dump.is_discarded()) return failed("the drawing could not be read");
+  nlohmann::json report, drawing;
+  std::string error;
+  if (!web::RelieveAll(dump, toolDiameter, pattern, &report, &drawing, &error, ReportProgress)) return failed(error);
+  return Give(nlohmann::json({{"report", report}, {"drawing", drawing}})
+                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // extern "C"

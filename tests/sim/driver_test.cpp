@@ -211,6 +211,31 @@ TEST_F(DriverTest, EndFunctionIsCalledOncePerRun) {
   EXPECT_EQ(plugin().seen.size(), 2u);
 }
 
+TEST_F(DriverTest, CancelRunEndsTheRunAsTheEndOfAnyRunAndIsANoOpWhenIdle) {
+  AddSquare();
+  SegmentId temporary = -1;
+  plugin().onEvent = [&](const Seen&) {
+    temporary = OrvSgmCreateSegment(kSegmentFigure, 1);
+    const FigureRecord line = Line({20, 0}, {30, 0});
+    OrvFigCreateFigure(temporary, &line);
+    return Answer{};
+  };
+  ASSERT_TRUE(test_plugin::LoadAndStart(MaskStep(kPickMask, kLineFilter)));
+  sim::Pick({5, 0.2});
+  ASSERT_NE(sim::FindSegment(temporary), nullptr);
+  sim::CancelRun();
+  EXPECT_FALSE(sim::IsRunning());
+  EXPECT_EQ(plugin().endCalls, 1);
+  EXPECT_EQ(sim::FindSegment(temporary), nullptr);  // the run's temporaries go with it
+  sim::CancelRun();
+  EXPECT_EQ(plugin().endCalls, 1);
+  // A new run starts as after any end.
+  ASSERT_TRUE(sim::StartCommand());
+  EXPECT_EQ(plugin().readyCalls, 2);
+  const auto problems = sim::CheckSoundness();
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+}
+
 TEST_F(DriverTest, EachStepStartsFromAClearedSetup) {
   AddSquare();
   Step first = MaskStep(kPickMask | kCompareMask, kAnnotationFilter);

@@ -9,6 +9,8 @@
   // The batch engine's patterns: the overcut builders.
   const PATTERNS = [[2, "[패턴B] 코너 오버컷"], [1, "[패턴A] 원호 오버컷"], [3, "[패턴C] 사각 오버컷"]];
 
+  // The Korean font first, so that the layout is final when the drawing is first fitted.
+  await document.fonts.load('1em "Kerfline Nanum"', "가").catch(() => {});
   const layout = await (await fetch("dialog/layout.json")).json();
   const dialog = new PatternDialog($("pattern-dialog"), layout);
   const M = await createKerfline({ kerflineDialog: dialog.hooks() });
@@ -16,20 +18,30 @@
     init: M.cwrap("kf_init", "number", []),
     load: M.cwrap("kf_load_drawing", "string", ["string", "string"]),
     loadPaths: M.cwrap("kf_load_paths", "string", ["string"]),
-    relieveAll: M.cwrap("kf_relieve_all", "string", ["number", "number"]),
     saveSetting: M.cwrap("kf_save_setting", "number", ["string", "string"]),
     running: M.cwrap("kf_running", "number", []),
     aperture: M.cwrap("kf_set_aperture", null, ["number"]),
     json: M.cwrap("kf_drawing_json", "string", []),
+    dump: M.cwrap("kf_drawing_dump", "string", []),
     svg: M.cwrap("kf_drawing_svg", "string", []),
     transcript: M.cwrap("kf_transcript", "string", ["number"]),
     soundness: M.cwrap("kf_soundness", "string", []),
+    restore: M.cwrap("kf_restore_drawing", "string", ["string"]),
   };
+  const undo = new KerflineUndo({
+    dump: () => JSON.parse(api.dump()),
+    restore: (text) => api.restore(text),
+    changed: () => {
+      $("undo").disabled = !undo.canUndo();
+      $("redo").disabled = !undo.canRedo();
+    },
+  });
   // Events may open the pattern dialog, which pauses the WebAssembly code: they are async calls,
   // one at a time.
   let busy = Promise.resolve();
   function event(name, types = [], args = []) {
-    busy = busy.then(() => M.ccall(name, null, types, args, { async: true })).then(refresh, (e) => notice(String(e)));
+    busy = busy.then(() => M.ccall(name, null, types, args, { async: true }))
+      .then(() => { refresh(); undo.record(); }, (e) => notice(String(e)));
     return busy;
   }
 
@@ -37,11 +49,13 @@
   let frame = { scale: 1, ox: 0, oy: 0 };  // drawing -> picture units: x' = ox + x*scale, y' = oy - y*scale
   let picture = { w: 1, h: 1 };
   let view = null;                           // {cx, cy, upp}: drawing units per screen pixel
-  let followDrawing = true;                  // fit after each change until the person zooms or pans
   let svgNode = null, shown = 0, report = null;
+  // Fitted and untouched since: a change of the window's size fits again. Once the person zooms,
+  // pans or picks, the view stays put (a resize keeps its centre and zoom).
+  let untouched = true;
 
   function fit() {
-    followDrawing = true;
+    untouched = true;
     const r = canvas.getBoundingClientRect();
     // The whole picture (drawing, dimensions and margins) in the window.
     const w = picture.w / frame.scale, h = picture.h / frame.scale;
@@ -60,6 +74,7 @@
     const x = frame.ox + view.cx * frame.scale - (r.width / 2) * s;
     const y = frame.oy - view.cy * frame.scale - (r.height / 2) * s;
     svgNode.setAttribute("viewBox", `${x} ${y} ${r.width * s} ${r.height * s}`);
+    KerflineView.keepScreenSizes(svgNode, s);
   }
 
   function toDrawing(clientX, clientY) {
@@ -76,10 +91,11 @@
     node.removeAttribute("width");
     node.removeAttribute("height");
     node.setAttribute("preserveAspectRatio", "xMidYMid meet");
+    KerflineView.layer(node);
     if (report) markSkipped(node);
     if (svgNode) svgNode.replaceWith(node); else canvas.append(node);
     svgNode = node;
-    if (!view || followDrawing) fit(); else applyView();
+    if (!view) fit(); else applyView();
     readTranscript();
     $("start").disabled = api.running() === 1;
     $("end").disabled = api.running() !== 1;
@@ -91,6 +107,7 @@
     const li = document.createElement("li");
     li.className = kind;
     li.textContent = kind === "prompt" ? text : `${kind}: ${text}`;
+    KerflineGlosses.attach(li, text);
     transcriptList.append(li);
     li.scrollIntoView({ block: "nearest" });
   }
@@ -100,15 +117,30 @@
     shown += entries.length;
     for (const e of entries) {
       addLine(e.kind, e.text);
-      if (e.kind === "prompt") $("prompt").textContent = e.text;
+      if (e.kind === "prompt") showPrompt(e.text);
+      if (e.kind === "error") commandLineError(e.text);
       if (e.kind === "box") messageBox(e.text);
     }
-    if (!api.running()) $("prompt").textContent = "Start the command, or open a drawing";
+    if (!api.running()) showPrompt("Start the command, or open a drawing");
+  }
+
+  function showPrompt(text) {
+    $("prompt").textContent = text;
+    $("prompt-gloss").textContent = KerflineGlosses.meaning(text);
+  }
+
+  // The plug-in's errors show at the command line too, until the next thing typed or picked.
+  function commandLineError(text) {
+    const line = $("command-error");
+    line.hidden = !text;
+    line.querySelector(".text").textContent = text || "";
+    line.querySelector(".gloss").textContent = text ? KerflineGlosses.meaning(text) : "";
   }
 
   function messageBox(text) {
     const box = $("message-box");
     box.querySelector(".text").textContent = text;
+    box.querySelector(".gloss").textContent = KerflineGlosses.meaning(text);
     if (!box.open) box.showModal();
   }
 
@@ -133,7 +165,7 @@
     notice("");
     view = null;
     refresh();
-    document.body.dataset.drawing = name;
+    opened(name);
     return true;
   }
 
@@ -160,7 +192,7 @@
     notice(`${name}: ${read.paths.length} entities chained` + (skipped ? `; left out: ${skipped}` : ""), true);
     view = null;
     refresh();
-    document.body.dataset.drawing = name;
+    opened(name);
     return true;
   }
 
@@ -173,6 +205,29 @@
     };
     reader.onerror = () => notice(`${file.name} could not be read`);
     reader.readAsText(file);
+  }
+
+  // A drawing was opened: its name names the downloads, and undo starts from it.
+  function opened(name) {
+    document.body.dataset.drawing = name;
+    undo.reset();
+  }
+
+  // Downloads are named after the opened file: bracket.dxf saves as bracket-relieved.dxf once changed.
+  function downloadName(extension) {
+    const base = (document.body.dataset.drawing || "drawing").replace(/\.[^.]*$/, "") || "drawing";
+    return `${base}${undo.canUndo() ? "-relieved" : ""}.${extension}`;
+  }
+
+  function undoOrRedo(back) {
+    if (document.querySelector("dialog[open]")) return;
+    busy = busy.then(() => {
+      const error = back ? undo.undo() : undo.redo();
+      if (error) notice(`could not ${back ? "undo" : "redo"}: ${error}`);
+      report = null;
+      $("report-box").hidden = true;
+      refresh();
+    }).catch((e) => notice(String(e)));
   }
 
   function download(name, type, text) {
@@ -189,40 +244,48 @@
   function dxfText() { return KerflineDxf.writeOutlines(JSON.parse(api.json())); }
 
   // --- relieving every inside corner ------------------------------------------------------
-  function relieveAll() {
+  async function relieveAll() {
     const text = $("tool-diameter").value.trim();
     const diameter = Number(text);
     if (!text || !Number.isFinite(diameter) || diameter <= 0) {
       notice(`the tool diameter "${text}" is no positive number`);
       return;
     }
-    const result = JSON.parse(api.relieveAll(diameter, Number($("batch-pattern").value)));
+    if (document.body.dataset.batch) return;
+    if (api.running()) {
+      notice("the command is running: end it first");
+      return;
+    }
+    // The engine works on its own module in a worker; the page goes on meanwhile, so the
+    // drawing is taken now and the result is applied only to that same drawing.
+    const before = api.dump();
+    const result = await KerflineRelieve.run(before, diameter, Number($("batch-pattern").value));
+    if (result.cancelled) {
+      notice("Relieve all was cancelled: the drawing is as it was", true);
+      return;
+    }
     if (result.error) {
       notice(result.error);
       return;
     }
+    if (api.dump() !== before || api.running()) {
+      notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
+      return;
+    }
+    const error = api.load(JSON.stringify(result.drawing), "the relieved drawing");
+    if (error) {
+      notice(`the relieved outlines do not make a drawing: ${error}`);
+      return;
+    }
     notice("");
-    shown = 0; // the engine's run started the host's transcript afresh
-    report = result;
-    showReport(result);
+    report = result.report;
+    showReport(report);
     refresh();
+    undo.record();
   }
 
   function showReport(r) {
-    const box = $("report"), rows = r.corners || [];
-    const relieved = rows.filter((c) => !c.skipped).length;
-    let html = `<p>${relieved} of ${rows.length} inside corners relieved, pattern ${Number(r.pattern)}, ` +
-      `tool ⌀ ${Number(r.toolDiameter)}; ${Number(r.parts)} parts, ${Number(r.holes)} holes.</p>`;
-    html += "<table><tr><th>corner</th><th>result</th></tr>";
-    for (const c of rows) {
-      const at = c.at ? `(${c.at.map((v) => Number(v).toFixed(3)).join(", ")})` : "";
-      html += `<tr class="${c.skipped ? "skipped" : ""}"><td>${at}</td><td></td></tr>`;
-    }
-    box.innerHTML = html + "</table>";
-    // The texts may come from the engine: set them as text, not markup.
-    box.querySelectorAll("tr:not(:first-child) td:last-child").forEach((td, i) => {
-      td.textContent = rows[i].skipped ? `skipped: ${rows[i].reason || ""}` : rows[i].result || "relieved";
-    });
+    KerflineReport.render($("report"), r);
     $("report-box").hidden = false;
   }
 
@@ -241,34 +304,42 @@
 
   // --- wiring --------------------------------------------------------------------------------
   const examples = await (await fetch("examples/index.json")).json();
-  for (const name of examples) $("examples").append(new Option(name, name));
+  for (const name of examples) $("examples").append(new Option(name.replace(/\.json$/, ""), name));
   for (const [n, label] of PATTERNS) $("batch-pattern").append(new Option(`${n} ${label}`, String(n)));
 
   $("examples").addEventListener("change", async (e) => {
     const name = e.target.value;
     e.target.value = "";
-    if (name) openDrawingText(await (await fetch(`examples/${name}`)).text(), name);
+    if (!name) return;
+    const text = await (await fetch(`examples/${name}`)).text();
+    if (/\.dxf$/i.test(name)) openDxfText(text, name); else openDrawingText(text, name);
   });
   $("open-file").addEventListener("click", () => $("file-input").click());
   $("file-input").addEventListener("change", (e) => {
     if (e.target.files[0]) openFile(e.target.files[0]);
     e.target.value = "";
   });
-  $("start").addEventListener("click", () => event("kf_start"));
+  $("start").addEventListener("click", () => {
+    KerflineWelcome.dismiss();
+    event("kf_start").then(() => keyin.focus());
+  });
+  $("undo").addEventListener("click", () => undoOrRedo(true));
+  $("redo").addEventListener("click", () => undoOrRedo(false));
   $("end").addEventListener("click", () => event("kf_end"));
   $("fit").addEventListener("click", fit);
   $("relieve-all").addEventListener("click", relieveAll);
-  $("save-json").addEventListener("click", () => download("drawing.json", "application/json", api.json()));
-  $("save-svg").addEventListener("click", () => download("drawing.svg", "image/svg+xml", api.svg()));
+  $("save-json").addEventListener("click", () => download(downloadName("json"), "application/json", api.json()));
+  $("save-svg").addEventListener("click", () => download(downloadName("svg"), "image/svg+xml", KerflineView.cleanSvg(api.svg())));
   $("save-dxf").addEventListener("click", () => {
     const { text, outlines } = dxfText();
     if (!outlines) notice("the drawing has no outlines to save as DXF");
-    else download("drawing.dxf", "application/dxf", text);
+    else download(downloadName("dxf"), "application/dxf", text);
   });
   keyin.addEventListener("keydown", (e) => {
     if (e.key === "Enter") {
       const text = keyin.value;
       keyin.value = "";
+      commandLineError("");
       event("kf_key", ["string"], [text]);
     } else if (e.key === "Escape") {
       endButton(e);
@@ -280,7 +351,16 @@
     setTimeout(() => event("kf_end"), 0);
   }
   document.addEventListener("keydown", (e) => {
-    if (e.target === keyin || document.querySelector("dialog[open]")) return;
+    if (document.querySelector("dialog[open]")) return;
+    // Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes, from anywhere but a text being edited.
+    const key = e.key.toLowerCase();
+    if ((e.ctrlKey || e.metaKey) && (key === "z" || key === "y") && !(e.target !== keyin && e.target.matches("input, select"))) {
+      if (e.target === keyin && keyin.value) return;
+      e.preventDefault();
+      undoOrRedo(key === "z" && !e.shiftKey);
+      return;
+    }
+    if (e.target === keyin || e.target.matches("input, select")) return;
     if (e.key === "Escape") endButton(e);
     else if (e.key === "f" || e.key === "F") fit();
   });
@@ -290,7 +370,7 @@
     e.preventDefault();
     const [x, y] = toDrawing(e.clientX, e.clientY);
     const factor = Math.exp(e.deltaY * 0.0015);
-    followDrawing = false;
+    untouched = false;
     view.upp *= factor;
     view.cx = x + (view.cx - x) * factor;
     view.cy = y + (view.cy - y) * factor;
@@ -307,7 +387,7 @@
     const dx = e.clientX - drag.x, dy = e.clientY - drag.y;
     if (!drag.moved && Math.hypot(dx, dy) < 4) return;
     drag.moved = true;
-    followDrawing = false;
+    untouched = false;
     canvas.classList.add("panning");
     view.cx = drag.cx - dx * view.upp;
     view.cy = drag.cy + dy * view.upp;
@@ -319,12 +399,24 @@
     drag = null;
     canvas.classList.remove("panning");
     if (!click) return;
+    commandLineError("");
+    untouched = false;
+    // A dimension's value text picks that dimension, as a click on its lines does.
+    const nth = KerflineView.annotationAt(svgNode, e.clientX, e.clientY);
+    if (nth) {
+      event("kf_pick_annotation", ["number"], [nth]);
+      keyin.focus();
+      return;
+    }
     const [x, y] = toDrawing(e.clientX, e.clientY);
     api.aperture(PICK_PIXELS * view.upp);
     event("kf_pick", ["number", "number"], [x, y]);
     keyin.focus();
   });
-  window.addEventListener("resize", applyView);
+  // A resized window or a folded panel keeps the view's centre and zoom.
+  new ResizeObserver(() => {
+    if (untouched && svgNode) fit(); else if (view) applyView();
+  }).observe(canvas);
 
   // For the tests and for people at the console: the drawing as data.
   window.kerfline = {
@@ -343,7 +435,9 @@
     soundness: () => api.soundness(),
     saveSetting: (name, value) => api.saveSetting(name, value) === 1,
     openDrawingText, openDxfText,
+    view: () => ({ ...view }),
   };
+  KerflineToggles.wire(canvas);
 
   api.init();
   dialog.onClosed = () => {};

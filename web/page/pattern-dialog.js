@@ -17,6 +17,16 @@ class PatternDialog {
       this.send("click 2");
     });
     this.element.querySelector("form").addEventListener("submit", (event) => event.preventDefault());
+    // Tab stays in the dialog: after the last field it starts again at the first (A).
+    this.element.addEventListener("keydown", (event) => {
+      if (event.key !== "Tab") return;
+      const stops = [...this.element.querySelectorAll("input, button, [tabindex]")].filter((n) => !n.disabled && n.tabIndex >= 0);
+      const at = stops.indexOf(document.activeElement);
+      const to = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+      if (to < 0 || !stops.length) return;
+      event.preventDefault();
+      stops[to].focus();
+    });
   }
 
   // The hooks the WebAssembly backend calls (platform/dialog_web.h).
@@ -65,25 +75,35 @@ class PatternDialog {
     const client = this.element.querySelector(".client");
     client.replaceChildren();
     this.controls.clear();
-    this.element.querySelector(".caption").textContent = this.layout.caption;
+    const caption = this.element.querySelector(".caption");
+    caption.textContent = this.layout.caption;
+    KerflineGlosses.attach(caption, this.layout.caption);
+    // Tab goes through the controls as they stand, top to bottom and left to right.
+    const controls = [...this.layout.controls].sort((a, b) => a.box[1] - b.box[1] || a.box[0] - b.box[0]);
+    const labels = this.layout.controls.filter((c) => c.kind === "label");
     Object.assign(client.style, { width: `${this.layout.width * 1.75}px`, height: `${this.layout.height * 1.75}px` });
-    for (const c of this.layout.controls) {
+    for (const c of controls) {
       let node;
       switch (c.kind) {
         case "label":
           node = document.createElement("div");
           node.textContent = c.text;
+          node.id = `pattern-label-${labels.indexOf(c)}`;
+          KerflineGlosses.attach(node, c.text);
           break;
         case "button":
           node = document.createElement("button");
           node.type = "button";
           node.textContent = c.text;
+          KerflineGlosses.attach(node, c.text);
           if (c.default) node.classList.add("default");
           node.addEventListener("click", () => this.send(`click ${c.id}`));
           break;
         case "edit":
           node = document.createElement("input");
           node.type = "text";
+          // Labelled by the text on its left, on the same line.
+          node.setAttribute("aria-labelledby", `pattern-label-${labels.findIndex((l) => Math.abs(l.box[1] + l.box[3] / 2 - (c.box[1] + c.box[3] / 2)) < c.box[3] / 2)}`);
           node.addEventListener("blur", () => this.editLeft(c.id, node));
           node.addEventListener("keydown", (event) => {
             if (event.key !== "Enter") return;
@@ -100,12 +120,20 @@ class PatternDialog {
           // The box toggles itself as the dialog code's own state does; the next state shown
           // sets it as that says.
           box.addEventListener("click", () => this.send(`click ${c.id}`));
-          node.append(box, document.createTextNode(c.text));
+          const text = document.createElement("span");
+          text.textContent = c.text;
+          KerflineGlosses.attach(text, c.text);
+          node.append(box, text);
           break;
         }
         case "list":
           node = document.createElement("div");
           node.className = "list";
+          // A list box: reachable with Tab, moved with the arrow keys, Enter is the default button.
+          node.tabIndex = 0;
+          node.setAttribute("role", "listbox");
+          node.setAttribute("aria-label", "패턴 (pattern)");
+          node.addEventListener("keydown", (event) => this.listKey(event, c.id));
           node.addEventListener("click", (event) => {
             if (event.detail > 1) return; // the second click of a double click comes as dblclick
             this.send(`row ${c.id} ${this.rowAt(event, c.id)}`);
@@ -115,6 +143,8 @@ class PatternDialog {
         case "picture":
           node = document.createElement("div");
           node.className = "picture";
+          node.setAttribute("role", "button");
+          node.setAttribute("aria-label", "그림 (picture): OK");
           node.addEventListener("click", () => this.send(`click ${c.id}`));
           break;
         default:
@@ -126,6 +156,22 @@ class PatternDialog {
       node.dataset.control = String(c.id);
       client.append(node);
       if (c.id > 0) this.controls.set(c.id, node);
+    }
+  }
+
+  listKey(event, id) {
+    const list = this.state && this.state.controls.find((c) => c.id === id);
+    if (!list) return;
+    const rows = list.rows.length;
+    const at = list.rowStates.findIndex((r) => r.selected);
+    const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: rows - 1, PageDown: rows - 1, PageUp: 0 }[event.key];
+    if (event.key === "Enter") {
+      event.preventDefault();
+      this.send("click 1");
+    } else if (to !== undefined) {
+      event.preventDefault();
+      const row = Math.max(0, Math.min(rows - 1, at < 0 && to < 0 ? 0 : to));
+      if (row !== at) this.send(`row ${id} ${row}`);
     }
   }
 
@@ -182,23 +228,36 @@ class PatternDialog {
       for (const column of c.columns) {
         const th = document.createElement("th");
         th.textContent = column.heading;
+        KerflineGlosses.attach(th, column.heading);
         th.style.width = `${column.width}px`;
         th.style.textAlign = column.align;
         head.append(th);
       }
     }
+    table.setAttribute("role", "presentation");
     const body = table.createTBody();
     c.rows.forEach((cells, r) => {
       const tr = body.insertRow();
       tr.dataset.row = String(r);
-      if (c.rowStates[r] && c.rowStates[r].selected) tr.classList.add("selected");
+      const selected = Boolean(c.rowStates[r] && c.rowStates[r].selected);
+      if (selected) tr.classList.add("selected");
+      tr.setAttribute("role", "option");
+      tr.setAttribute("aria-selected", selected ? "true" : "false");
       cells.forEach((text, i) => {
         const td = tr.insertCell();
         td.textContent = text;
+        KerflineGlosses.attach(td, text);
         if (c.columns[i]) td.style.textAlign = c.columns[i].align;
       });
     });
+    const focused = node.contains(document.activeElement) || document.activeElement === node;
     node.replaceChildren(table);
+    const row = node.querySelector("tr.selected");
+    if (row) {
+      node.setAttribute("aria-activedescendant", row.id = `pattern-row-${row.dataset.row}`);
+      row.scrollIntoView({ block: "nearest" });
+    }
+    if (focused) node.focus();
   }
 }
 

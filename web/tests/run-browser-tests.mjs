@@ -8,85 +8,14 @@ import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { launch } from "./browser.mjs";
-import { serve } from "../tools/serve.mjs";
+import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
+import "./daily-tool-tests.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.argv[2] || path.join(here, "..", "..", "build", "web"));
-const shots = path.join(site, "screenshots");
-fs.mkdirSync(shots, { recursive: true });
 const require = createRequire(import.meta.url);
 const DxfWriter = require("dxf-writer");
 const DxfParser = require("dxf-parser");
 const dialogCases = JSON.parse(fs.readFileSync(path.join(here, "dialog-cases.json"), "utf8"));
-
-const near = (actual, expected, what, tolerance = 1e-6) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not ${expected}`);
-const nearPoint = (p, q, what, tolerance = 1e-6) => {
-  near(p[0], q[0], `${what} x`, tolerance);
-  near(p[1], q[1], `${what} y`, tolerance);
-};
-
-// --- the page ------------------------------------------------------------------------------
-
-// Requests that left the page's own server: the page must fetch nothing from elsewhere.
-const foreign = [];
-
-async function openPage(context, base, settings = {}) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.log(`  page error: ${e.message}`));
-  page.on("request", (request) => {
-    const url = request.url();
-    if (!url.startsWith(base) && !url.startsWith("blob:") && !url.startsWith("data:")) foreign.push(url);
-  });
-  await page.goto(base);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.waitForSelector("body[data-ready='1']");
-  for (const [name, value] of Object.entries(settings)) {
-    assert.ok(await page.evaluate(([n, v]) => window.kerfline.saveSetting(n, v), [name, value]), `setting ${name}`);
-  }
-  return page;
-}
-
-const dump = (page) => page.evaluate(() => window.kerfline.dump());
-const idle = (page) => page.evaluate(() => window.kerfline.idle());
-
-async function sound(page) {
-  assert.equal(await page.evaluate(() => window.kerfline.soundness()), "", "the simulated host's soundness check");
-}
-
-// A click at a drawing point, a few pixels off it as a hand would be.
-async function clickAt(page, x, y, offset = [0, -2]) {
-  const [sx, sy] = await page.evaluate(([px, py]) => window.kerfline.toScreen(px, py), [x, y]);
-  await page.mouse.click(sx + offset[0], sy + offset[1]);
-}
-
-async function keyIn(page, text) {
-  await page.fill("#keyin", text);
-  await page.press("#keyin", "Enter");
-  await idle(page);
-}
-
-async function shot(page, name) {
-  await page.screenshot({ path: path.join(shots, `${name}.png`) });
-}
-
-// The figure elements of the drawing's outlines (own records), without the temporary ones.
-function figures(d) {
-  return d.segments.filter((s) => s.type === 0 && !s.temporary);
-}
-function arcsOf(d) {
-  return figures(d).flatMap((s) => s.elements.filter((e) => e.kind === 3));
-}
-function isRectangle(d) {
-  const outlines = figures(d);
-  if (outlines.length !== 1) return false;
-  const lines = outlines[0].listing;
-  const corners = [[0, 0], [10, 0], [10, 6], [0, 6]];
-  return lines.length === 4 && lines.every((e) => e.kind === 1) &&
-    corners.every((c) => lines.some((e) => Math.hypot(e.start[0] - c[0], e.start[1] - c[1]) < 1e-9));
-}
 
 // --- the pattern dialog through the page ----------------------------------------------------
 
@@ -168,10 +97,6 @@ function storedSettings(page) {
 
 // --- the cases -----------------------------------------------------------------------------
 
-const EXAMPLE = { mMainItemNo: "1", mMainProtrude: "1.0", mMainWidth: "3.0", mMainCornerR: "0.1", mMainIsSettingCopy: "0" };
-
-const cases = [];
-const test = (name, run) => cases.push({ name, run });
 
 test("the arc overcut by a click, then B typed", async (context, base) => {
   const page = await openPage(context, base, EXAMPLE);
@@ -196,7 +121,8 @@ test("the arc overcut by a click, then B typed", async (context, base) => {
   assert.deepEqual(values.map((v) => Number(v.split(" ")[0].replace(/^R/, ""))), [1, 3, 0.1], "the dimensions' values");
   await shot(page, "02-arc-overcut");
 
-  // B: the second dimension, clicked on its dimension line.
+  // B: the second dimension, clicked on its dimension line, with all of them in view.
+  await page.click("#fit");
   const box = await page.locator("#canvas g.annotation").nth(1).locator("line").first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await idle(page);
@@ -372,6 +298,7 @@ test("bad input is refused with a message and the open drawing stays", async (co
   await idle(page);
   await clickAt(page, 1, 0);
   await idle(page);
+  await page.click("#fit");
   const box = await page.locator("#canvas g.annotation").nth(1).locator("line").first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await idle(page);
@@ -409,6 +336,8 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
   // Zoomed in, a click 4 pixels off the bottom line still picks it; one 12 pixels off does not.
   await page.click("#start");
   await idle(page);
+  // Start puts the focus in the command line, where F is a letter typed: F on the drawing.
+  await page.focus("#canvas");
   await page.keyboard.press("f");
   const [fx, fy] = await toScreen(10, 6);
   near(fx, ax, "fitted again, x", 1);
@@ -545,28 +474,5 @@ test("DXF files with nothing to relieve are refused and the open drawing stays",
   await page.close();
 });
 
-// --- running them ----------------------------------------------------------------------------
 
-const server = await serve(site, 0);
-const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launch();
-let failed = 0;
-for (const c of cases) {
-  const started = Date.now();
-  try {
-    await c.run(browser.context, base);
-    console.log(`ok    ${c.name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`FAIL  ${c.name}\n      ${String(e && e.stack ? e.stack : e).split("\n").join("\n      ")}`);
-    for (const page of browser.context.pages()) await page.close().catch(() => {});
-  }
-}
-await browser.close();
-server.close();
-if (foreign.length) {
-  failed += 1;
-  console.log(`FAIL  the page fetched from elsewhere than its own server: ${[...new Set(foreign)].join(", ")}`);
-}
-console.log(`${cases.length - failed} of ${cases.length} browser tests passed; screenshots in ${shots}`);
-process.exit(failed ? 1 : 0);
+await runAll();

@@ -134,7 +134,9 @@ function chunk(type, data) {
 
 // --- the example drawings' menu --------------------------------------------------------------
 fs.mkdirSync(path.join(output, "examples"), { recursive: true });
-const examples = fs.readdirSync(path.join(source, "examples")).filter((f) => f.endsWith(".json")).sort();
+// Drawings only: the sessions' expected dumps are test data, not drawings to open.
+const examples = fs.readdirSync(path.join(source, "examples"))
+  .filter((f) => (f.endsWith(".json") && !f.endsWith(".expected.json")) || f.endsWith(".dxf")).sort();
 fs.writeFileSync(path.join(output, "examples", "index.json"), JSON.stringify(examples));
 
 // --- the npm DXF reader and writer as browser scripts -----------------------------------------

@@ -1,0 +1,20 @@
+// "Relieve all" off the page's thread: a module of its own relieves the drawing it is sent and
+// tells how far it has come, so the page stays responsive and can stop it (by ending this worker).
+"use strict";
+importScripts("kerfline.js");
+
+self.onmessage = async (message) => {
+  const { dump, diameter, pattern } = message.data;
+  let shown = -1;
+  const M = await createKerfline({
+    onProgress: (done, total) => {
+      // At most a few hundred messages, however many corners.
+      const step = Math.floor((done / total) * 500);
+      if (step === shown && done !== total) return;
+      shown = step;
+      self.postMessage({ progress: [done, total] });
+    },
+  });
+  const text = M.ccall("kf_relieve_dump", "string", ["string", "number", "number"], [dump, diameter, pattern]);
+  self.postMessage({ result: JSON.parse(text) });
+};
