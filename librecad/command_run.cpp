@@ -1,0 +1,176 @@
+#include "librecad/command_run.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include "command/command.h"
+#include "document_interface.h"
+#include "librecad/drawing_model.h"
+#include "librecad/write_back.h"
+#include "platform/dialog_toolkit.h"
+#include "sim/sim.h"
+#include "tools/runner/runner.h"
+
+namespace lckerf {
+namespace {
+
+std::function<void(const std::string&)>& Sink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+
+// The command line's history, where LibreCAD shows a command's messages.
+void ShowInHistory(QWidget* mainWindow, const QString& text) {
+  if (!mainWindow) return;
+  if (QTextEdit* history = mainWindow->findChild<QTextEdit*>("teHistory")) history->append(text);
+}
+
+bool TakesPick(int mask) { return (mask & (kMaskComparedPick | kMaskFilteredPick)) != 0; }
+
+// A typed text LibreCAD reads as a point: "x,y", "@x,y", "r<a".
+bool IsCoordinate(const QString& text) { return text.contains(',') || text.contains('<'); }
+
+// Enter in the command line while the step takes a typed text: the text is the key-in, and the
+// point request is ended so that the run hands it on.
+class KeyinFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    RunInput& input = Input();
+    if (!input.waiting || (input.mask & kMaskKeyin) == 0) return false;
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (!line) return false;
+    const QString text = line->text();
+    if (IsCoordinate(text) && (TakesPick(input.mask) || (input.mask & kMaskBarePoint))) return false;
+    input.hasKeyin = true;
+    input.keyin = text;
+    line->clear();
+    ClickRightButton(GraphicView(input.mainWindow));
+    return true;
+  }
+};
+
+void Deliver(QPointF point) {
+  const int mask = sim::host().driver.mask;
+  const Point2 p{point.x(), point.y()};
+  if (TakesPick(mask)) {
+    sim::Pick(p);
+  } else if (mask & kMaskBarePoint) {
+    sim::BarePoint(p);
+  } else {
+    sim::Pick(p);  // the host notes that the step does not take it
+  }
+}
+
+}  // namespace
+
+RunInput& Input() {
+  static RunInput input;
+  return input;
+}
+
+void SetTranscriptSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
+
+QWidget* GraphicView(QWidget* mainWindow) {
+  if (!mainWindow) return nullptr;
+  for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
+    if (qstrcmp(w->metaObject()->className(), "QG_GraphicView") == 0 && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+void ClickRightButton(QWidget* view) {
+  if (!view) return;
+  const QPoint centre(view->width() / 2, view->height() / 2);
+  QMouseEvent* release =
+      new QMouseEvent(QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::postEvent(view, release);
+}
+
+void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
+  RunInput& input = Input();
+  if (input.running) return;  // one run at a time
+  input = RunInput{};
+  input.running = true;
+  input.mainWindow = mainWindow;
+
+  Model model = ReadDocument(doc);
+  const double aperture = sim::host().driver.aperture;
+  sim::Reset();
+  sim::SetAperture(aperture);
+  QString prompt;
+  sim::host().listener = [&](const sim::TranscriptEntry& entry) {
+    const std::string line = runner::TranscriptLine(entry);
+    if (Sink()) Sink()(line);
+    const QString text = QString::fromStdString(entry.text);
+    switch (entry.kind) {
+      case sim::TranscriptKind::Prompt:
+        prompt = text;
+        ShowInHistory(mainWindow, text);
+        break;
+      case sim::TranscriptKind::Error:
+      case sim::TranscriptKind::Message:
+        ShowInHistory(mainWindow, text);
+        break;
+      case sim::TranscriptKind::Box:
+        QMessageBox::information(mainWindow, "Kerfline", text);
+        break;
+      case sim::TranscriptKind::Host:
+      case sim::TranscriptKind::Event:
+        break;
+    }
+  };
+  sim::LoadPlugin(&Startup);
+  QString error;
+  if (!LoadIntoHost(&model, &error)) ShowInHistory(mainWindow, "Kerfline: " + error);
+
+  QLineEdit* commandLine = mainWindow ? mainWindow->findChild<QLineEdit*>("leCommand") : nullptr;
+  KeyinFilter filter;
+  if (commandLine) commandLine->installEventFilter(&filter);
+
+  sim::StartCommand();
+  int ends = 0;
+  while (sim::IsRunning()) {
+    WriteBack(doc, &model);
+    input.mask = sim::host().driver.mask;
+    input.hasKeyin = false;
+    input.waiting = true;
+    ++input.requests;
+    QPointF point;
+    const bool got = doc->getPoint(&point, prompt);
+    input.waiting = false;
+    if (got) {
+      Deliver(point);
+    } else if (input.hasKeyin) {
+      ShowInHistory(mainWindow, input.keyin);
+      const std::u16string typed = input.keyin.toStdU16String();
+      sim::KeyIn(typed);
+    } else {
+      sim::EndButton();
+      // A view that no longer asks for points (its window closed) ends the run.
+      if (++ends > 8) break;
+      continue;
+    }
+    ends = 0;
+  }
+  if (sim::IsRunning()) sim::EndButton();
+  WriteBack(doc, &model);
+  if (commandLine) commandLine->removeEventFilter(&filter);
+  sim::host().listener = nullptr;
+  // Handles of the document's own entities are wrappers only; those of entities this run
+  // added own their entity, which the document now holds, so they stay.
+  for (Plug_Entity* handle : model.others) delete handle;
+  for (const Entity& entity : model.entities)
+    if (!entity.madeThisRun) delete entity.handle;
+  input.running = false;
+  input.waiting = false;
+}
+
+}  // namespace lckerf

@@ -1,0 +1,69 @@
+"""The example sessions played in the real LibreCAD against kerfline-sim's result of the same
+session: the same outline geometry, properties kept, everything else unchanged."""
+import math
+import re
+
+import pytest
+
+import lcad
+
+# Sessions that start from an outline of lines and arcs in one drawing.
+SESSIONS = ["arc-relief", "arc-undercut", "arc-relief-l-shape", "arc-relief-arc-side", "square-relief",
+            "angle-undercut", "smoke", "dialog-corner", "delete-reliefs"]
+
+
+@pytest.fixture(scope="session")
+def built():
+    return lcad.build()
+
+
+def drawing_of(session):
+    text = (lcad.EXAMPLES / f"{session}.session").read_text()
+    return lcad.EXAMPLES / re.search(r"^drawing (\S+)", text, re.M).group(1)
+
+
+def others(doc):
+    return sorted((e.dxftype(), e.dxf.layer, e.dxf.get("text", "")) for e in doc.modelspace()
+                  if e.dxftype() not in ("LINE", "ARC", "LWPOLYLINE"))
+
+
+def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None):
+    plugin, sim = built
+    source = tmp_path / "in.dxf"
+    lcad.write_dxf(drawing_of(session), source, polyline=polyline)
+    out = tmp_path / "out.dxf"
+    transcript = lcad.run_librecad(plugin, source, lcad.EXAMPLES / f"{session}.session", out, screenshot=screenshot)
+    dump, _ = lcad.run_sim(sim, lcad.EXAMPLES / f"{session}.session", tmp_path / "sim.json")
+    expected = lcad.sim_pieces(dump)
+    before, before_doc = lcad.outline_entities(source)
+    after, after_doc = lcad.outline_entities(out)
+    got = [p for e in after for p in lcad.entity_pieces(e)]
+    xs = [c for p in expected for c in (p[1][0], p[2][0])]
+    ys = [c for p in expected for c in (p[1][1], p[2][1])]
+    tol = 1e-6 * math.hypot(max(xs) - min(xs), max(ys) - min(ys))
+    missing, extra = lcad.unmatched(expected, got, tol)
+    assert not missing and not extra, f"{transcript}\nmissing {missing}\nextra {extra}"
+    assert others(after_doc) == others(before_doc)
+    # Each entity of the result draws with the properties of an entity it replaces or keeps.
+    kept = {lcad.properties(e) for e in before}
+    for e in after:
+        assert lcad.properties(e) in kept, (e.dxftype(), lcad.properties(e))
+    return before, after, transcript
+
+
+@pytest.mark.parametrize("session", SESSIONS)
+def test_session_gives_kerfline_sims_outline(built, tmp_path, session):
+    before, after, _ = check_against_sim(built, tmp_path, session, screenshot=f"{session}.png")
+    # A side the session leaves alone keeps its entity, properties and all.
+    for e in before:
+        (p,) = lcad.entity_pieces(e)
+        for f in after:
+            if lcad.same_piece(p, lcad.entity_pieces(f)[0], 1e-9) and e.dxftype() == f.dxftype():
+                assert lcad.properties(f) == lcad.properties(e)
+
+
+def test_polyline_stays_one_polyline(built, tmp_path):
+    _, after, _ = check_against_sim(built, tmp_path, "arc-relief", polyline=True, screenshot="arc-relief-polyline.png")
+    assert [e.dxftype() for e in after] == ["LWPOLYLINE"]
+    assert after[0].closed
+    assert lcad.properties(after[0]) == ("PART", 1, 50, "BYLAYER")

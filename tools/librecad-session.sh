@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Plays a session script (kerfline-sim's language) into Debian's LibreCAD with the Kerfline
+# plug-in, offscreen and with a fresh HOME: LibreCAD opens the drawing, the script's events go
+# in through LibreCAD's own input paths, the drawing is saved as OUT.dxf through Save As, the
+# window's picture is written when asked, and LibreCAD ends. It never runs longer than
+# KERFLINE_LIBRECAD_TIME_LIMIT seconds (60). The transcript goes to standard output.
+#   tools/librecad-session.sh DRAWING.dxf SESSION OUT.dxf [--screenshot PNG]
+set -euo pipefail
+usage="usage: tools/librecad-session.sh DRAWING.dxf SESSION OUT.dxf [--screenshot PNG]"
+[ $# -ge 3 ] || { echo "$usage" >&2; exit 2; }
+drawing=$(realpath "$1") session=$(realpath "$2") out=$(realpath -m "$3")
+shift 3
+screenshot=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --screenshot) screenshot=$(realpath -m "$2"); shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+[ -f "$drawing" ] || { echo "librecad-session: no drawing $drawing" >&2; exit 2; }
+[ -f "$session" ] || { echo "librecad-session: no session script $session" >&2; exit 2; }
+cd "$(dirname "$0")/.."
+plugin=${KERFLINE_LIBRECAD_PLUGIN:-$(tools/build-librecad-plugin.sh)}
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+tools/librecad-home.sh "$home" "$plugin"
+rm -f "$out"
+status=0
+env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home" \
+  QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 KERFLINE_SETTINGS_FILE="$home/kerfline-settings.txt" \
+  KERFLINE_LIBRECAD_SESSION="$session" KERFLINE_LIBRECAD_SAVE="$out" KERFLINE_LIBRECAD_SCREENSHOT="$screenshot" \
+  timeout --kill-after=5 "${KERFLINE_LIBRECAD_TIME_LIMIT:-60}" librecad "$drawing" 2> >(grep -v '^$' >&2) || status=$?
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+  echo "librecad-session: LibreCAD did not finish within ${KERFLINE_LIBRECAD_TIME_LIMIT:-60} s" >&2
+  exit 3
+fi
+[ -f "$out" ] || { echo "librecad-session: LibreCAD saved no $out (exit status $status)" >&2; exit 1; }
