@@ -10,6 +10,7 @@
 #include "command/command.h"
 #include "document_interface.h"
 #include "librecad/drawing_model.h"
+#include "librecad/relief_marks.h"
 #include "librecad/write_back.h"
 #include "platform/dialog_toolkit.h"
 #include "sim/sim.h"
@@ -97,7 +98,9 @@ void ClickRightButton(QWidget* view) {
 void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   RunInput& input = Input();
   if (input.running) return;  // one run at a time
+  const int requests = input.requests;  // counted across runs, for whoever waits on them
   input = RunInput{};
+  input.requests = requests;
   input.running = true;
   input.mainWindow = mainWindow;
 
@@ -130,6 +133,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   sim::LoadPlugin(&Startup);
   QString error;
   if (!LoadIntoHost(&model, &error)) ShowInHistory(mainWindow, "Kerfline: " + error);
+  QSet<QString> marks = RestoreMarks(doc, model.tolerance + 1e-7 * model.size);
 
   QLineEdit* commandLine = mainWindow ? mainWindow->findChild<QLineEdit*>("leCommand") : nullptr;
   KeyinFilter filter;
@@ -139,6 +143,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   int ends = 0;
   while (sim::IsRunning()) {
     WriteBack(doc, &model);
+    SyncMarks(doc, &marks);
     input.mask = sim::host().driver.mask;
     input.hasKeyin = false;
     input.waiting = true;
@@ -162,6 +167,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   }
   if (sim::IsRunning()) sim::EndButton();
   WriteBack(doc, &model);
+  SyncMarks(doc, &marks);
   if (commandLine) commandLine->removeEventFilter(&filter);
   sim::host().listener = nullptr;
   // Handles of the document's own entities are wrappers only; those of entities this run

@@ -16,7 +16,7 @@ namespace lckerf {
 struct RunInput {
   bool running = false;
   bool waiting = false;      // inside LibreCAD's point request
-  int requests = 0;          // point requests made so far in this run
+  int requests = 0;          // point requests made so far
   int mask = 0;              // the current step's event mask
   bool hasKeyin = false;
   QString keyin;

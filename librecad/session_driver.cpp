@@ -189,7 +189,10 @@ class Session : public QObject {
 
   void Play(QMainWindow* main, const runner::ScriptStep& step) {
     using runner::Word;
-    sentAt_ = Input().requests;
+    // A step that answers the run's point request waits, before the next, for the next request.
+    if (step.word == Word::Pick || step.word == Word::Point || step.word == Word::PickAnnotation ||
+        step.word == Word::Key || step.word == Word::End)
+      sentAt_ = Input().requests;
     switch (step.word) {
       case Word::Drawing:
         Say("note: line " + std::to_string(step.line) + ": the drawing is the DXF LibreCAD opened");

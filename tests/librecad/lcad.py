@@ -101,7 +101,10 @@ def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60):
 
 
 def run_sim(sim, session, out_json):
-    done = subprocess.run([sim, "--json", str(out_json), str(session)], capture_output=True, text=True, timeout=60)
+    # A settings store of its own, as LibreCAD's fresh HOME has.
+    settings = Path(out_json).with_suffix(".settings.txt")
+    done = subprocess.run([sim, "--json", str(out_json), "--settings", str(settings), str(session)],
+                          capture_output=True, text=True, timeout=60)
     assert done.returncode == 0, done.stdout + done.stderr
     return json.loads(Path(out_json).read_text()), done.stdout
 

@@ -67,3 +67,29 @@ def test_polyline_stays_one_polyline(built, tmp_path):
     assert [e.dxftype() for e in after] == ["LWPOLYLINE"]
     assert after[0].closed
     assert lcad.properties(after[0]) == ("PART", 1, 50, "BYLAYER")
+
+
+def mark_layers(doc):
+    return [layer.dxf.name for layer in doc.layers if layer.dxf.name.startswith("kerfline-relief ")]
+
+
+@pytest.mark.parametrize("session", ["arc-relief", "square-relief", "angle-undercut"])
+def test_relief_deleted_after_save_and_reopen(built, tmp_path, session):
+    plugin, _ = built
+    source = tmp_path / "in.dxf"
+    lcad.write_dxf(drawing_of(session), source)
+    relieved = tmp_path / "relieved.dxf"
+    lcad.run_librecad(plugin, source, lcad.EXAMPLES / f"{session}.session", relieved)
+    _, relieved_doc = lcad.outline_entities(relieved)
+    assert len(mark_layers(relieved_doc)) == 1
+    delete = tmp_path / "delete.session"
+    delete.write_text("start\ndialog delete\nend\npick 5 6\nend\n")
+    plain = tmp_path / "plain.dxf"
+    transcript = lcad.run_librecad(plugin, relieved, delete, plain, screenshot=f"{session}-deleted.png")
+    before, _ = lcad.outline_entities(source)
+    after, after_doc = lcad.outline_entities(plain)
+    want = [p for e in before for p in lcad.entity_pieces(e)]
+    got = [p for e in after for p in lcad.entity_pieces(e)]
+    missing, extra = lcad.unmatched(want, got, 1e-9)
+    assert not missing and not extra, f"{transcript}\nmissing {missing}\nextra {extra}"
+    assert mark_layers(after_doc) == []
