@@ -11,6 +11,7 @@
 #include "document_interface.h"
 #include "librecad/drawing_model.h"
 #include "librecad/relief_marks.h"
+#include "librecad/temporary_dimensions.h"
 #include "librecad/write_back.h"
 #include "platform/dialog_toolkit.h"
 #include "sim/sim.h"
@@ -139,11 +140,14 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   KeyinFilter filter;
   if (commandLine) commandLine->installEventFilter(&filter);
 
+  TemporaryDimensions dimensions(doc, model.size);
   sim::StartCommand();
   int ends = 0;
   while (sim::IsRunning()) {
     WriteBack(doc, &model);
     SyncMarks(doc, &marks);
+    dimensions.Show();
+    doc->updateView();
     input.mask = sim::host().driver.mask;
     input.hasKeyin = false;
     input.waiting = true;
@@ -168,6 +172,8 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   if (sim::IsRunning()) sim::EndButton();
   WriteBack(doc, &model);
   SyncMarks(doc, &marks);
+  dimensions.Clear();
+  doc->updateView();
   if (commandLine) commandLine->removeEventFilter(&filter);
   sim::host().listener = nullptr;
   // Handles of the document's own entities are wrappers only; those of entities this run

@@ -5,6 +5,7 @@
 #include "batch/chaining.h"
 #include "batch/piece_geometry.h"
 #include "document_interface.h"
+#include "librecad/temporary_dimensions.h"
 #include "sim/sim.h"
 
 namespace lckerf {
@@ -100,6 +101,10 @@ Model ReadDocument(Document_Interface* doc) {
     entity.handle = handle;
     entity.properties = ReadProperties(data);
     const int type = data.value(DPI::ETYPE).toInt();
+    if (IsTemporaryColour(entity.properties.color) || entity.properties.layer == kTemporaryLayer) {
+      model.others.push_back(handle);
+      continue;
+    }
     if (type == DPI::LINE) {
       Piece line;
       line.start = {data.value(DPI::STARTX).toDouble(), data.value(DPI::STARTY).toDouble()};

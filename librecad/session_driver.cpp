@@ -130,7 +130,22 @@ class Session : public QObject {
         }
         if (Input().running && (!Input().waiting || Input().requests <= sentAt_)) return;
         if (next_ == steps_.size()) {
-          if (Input().running) return;  // the script left the command running: it stays open
+          if (Input().running) {
+            // The script leaves the command running: its picture is taken as it stands, with the
+            // temporary dimensions, and the end button ends the run.
+            if (!screenshot_.isEmpty() && !shotTaken_) {
+              if (!zoomed_) {
+                if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
+                zoomed_ = true;
+                return;
+              }
+              if (!main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
+              shotTaken_ = true;
+            }
+            sentAt_ = Input().requests;
+            ClickRightButton(GraphicView(main));
+            return;
+          }
           stage_ = Stage::Saving;
           QFile::remove(save_);
           if (QAction* saveAs = main->findChild<QAction*>("FileSaveAs")) {
@@ -147,8 +162,8 @@ class Session : public QObject {
           if (++savingTicks_ > 250) Fail("LibreCAD did not save " + save_.toStdString());
           return;
         }
-        if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
-        if (!screenshot_.isEmpty() && !main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
+        if (QAction* zoom = main->findChild<QAction*>("ZoomAuto"); zoom && !shotTaken_) zoom->trigger();
+        if (!screenshot_.isEmpty() && !shotTaken_ && !main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
         Say("saved: " + save_.toStdString());
         stage_ = Stage::Done;
         QTimer::singleShot(200, qApp, &QCoreApplication::quit);
@@ -247,6 +262,8 @@ class Session : public QObject {
   QWidget* lastModal_ = nullptr;
   QWidget* answered_ = nullptr;
   int savingTicks_ = 0;
+  bool shotTaken_ = false;
+  bool zoomed_ = false;
 };
 
 }  // namespace

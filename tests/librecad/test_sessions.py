@@ -44,6 +44,8 @@ def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None)
     missing, extra = lcad.unmatched(expected, got, tol)
     assert not missing and not extra, f"{transcript}\nmissing {missing}\nextra {extra}"
     assert others(after_doc) == others(before_doc)
+    # The temporary dimensions and their layer are gone with the run.
+    assert "kerfline-temporary" not in [layer.dxf.name for layer in after_doc.layers]
     # Each entity of the result draws with the properties of an entity it replaces or keeps.
     kept = {lcad.properties(e) for e in before}
     for e in after:
@@ -93,3 +95,22 @@ def test_relief_deleted_after_save_and_reopen(built, tmp_path, session):
     missing, extra = lcad.unmatched(want, got, 1e-9)
     assert not missing and not extra, f"{transcript}\nmissing {missing}\nextra {extra}"
     assert mark_layers(after_doc) == []
+
+
+def test_dimensions_shown_while_the_run_waits(built, tmp_path):
+    """A script that stops in the value step: the picture is taken with the dimensions up, the
+    end button then ends the run and the saved drawing holds the relief and nothing temporary."""
+    plugin, _ = built
+    source = tmp_path / "in.dxf"
+    lcad.write_dxf(lcad.EXAMPLES / "rectangle.json", source)
+    session = tmp_path / "value.session"
+    session.write_text("setting mMainItemNo 1\nsetting mMainProtrude 1.0\nsetting mMainWidth 3.0\n"
+                       "setting mMainCornerR 0.1\nstart\npick 1 0.2\npick-annotation 2\n")
+    out = tmp_path / "out.dxf"
+    transcript = lcad.run_librecad(plugin, source, session, out, screenshot="dimensions.png")
+    assert "host: element 13 blinks" in transcript
+    assert "event: end -> 0" in transcript
+    assert (lcad.SCREENSHOTS / "dimensions.png").stat().st_size > 0
+    after, doc = lcad.outline_entities(out)
+    assert len(after) == 6  # three sides left alone, the rest of the picked side, the arc, its end corner
+    assert "kerfline-temporary" not in [layer.dxf.name for layer in doc.layers]
