@@ -1,6 +1,7 @@
 #include "librecad/command_run.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,8 @@
 #include "librecad/relief_marks.h"
 #include "librecad/temporary_dimensions.h"
 #include "librecad/write_back.h"
+#include "platform/dialog_headless.h"
+#include "platform/dialog_qt.h"
 #include "platform/dialog_toolkit.h"
 #include "sim/sim.h"
 #include "tools/runner/runner.h"
@@ -58,6 +61,11 @@ class KeyinFilter : public QObject {
     return true;
   }
 };
+
+std::string Resource(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
 
 void Deliver(QPointF point) {
   const int mask = sim::host().driver.mask;
@@ -131,6 +139,12 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
         break;
     }
   };
+  // The pattern dialog in Qt widgets, its notes in the transcript beside the host's.
+  platform::SetQtDialogResources(Resource(":/kerfline/dialog/kerfline.rc"), Resource(":/kerfline/dialog/resource_ids.h"),
+                                 ":/kerfline/dialog");
+  platform::SetQtDialogParent(mainWindow);
+  platform::SetDialogBackend(&platform::QtDialogBackend());
+  platform::SetDialogObserver([](const std::string& line) { sim::AddTranscript(sim::TranscriptKind::Host, line); });
   sim::LoadPlugin(&Startup);
   QString error;
   if (!LoadIntoHost(&model, &error)) ShowInHistory(mainWindow, "Kerfline: " + error);

@@ -1,5 +1,6 @@
 #include "librecad/session_driver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,9 +12,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <optional>
 
@@ -21,6 +25,7 @@
 #include "librecad/command_run.h"
 #include "librecad/write_back.h"
 #include "platform/dialog_headless.h"
+#include "platform/dialog_qt.h"
 #include "platform/registry.h"
 #include "settings/settings_store.h"
 #include "sim/state.h"
@@ -134,9 +139,9 @@ class Session : public QObject {
             // The script leaves the command running: its picture is taken as it stands, with the
             // temporary dimensions, and the end button ends the run.
             if (!screenshot_.isEmpty() && !shotTaken_) {
-              if (!zoomed_) {
-                if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
-                zoomed_ = true;
+              if (zoomTicks_ < 3) {
+                if (zoomTicks_++ == 0)
+                  if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
                 return;
               }
               if (!main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
@@ -162,7 +167,12 @@ class Session : public QObject {
           if (++savingTicks_ > 250) Fail("LibreCAD did not save " + save_.toStdString());
           return;
         }
-        if (QAction* zoom = main->findChild<QAction*>("ZoomAuto"); zoom && !shotTaken_) zoom->trigger();
+        if (!screenshot_.isEmpty() && !shotTaken_ && zoomTicks_ < 3) {
+          // The whole drawing in view for the picture; the view takes a few events to follow.
+          if (zoomTicks_++ == 0)
+            if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
+          return;
+        }
         if (!screenshot_.isEmpty() && !shotTaken_ && !main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
         Say("saved: " + save_.toStdString());
         stage_ = Stage::Done;
@@ -190,8 +200,72 @@ class Session : public QObject {
       QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
       return;
     }
+    if (modal->objectName().startsWith("kerfline-dialog-")) {
+      PlayDialog(modal);
+      return;
+    }
     if (modal != lastModal_) Say(std::string("note: a window waits: ") + modal->metaObject()->className());
     lastModal_ = modal;
+  }
+
+  // The script's next dialog action done on the dialog's widgets, one a tick; with none left the
+  // dialog is closed as Esc closes it.
+  void PlayDialog(QWidget* dialog) {
+    if (dialog != shownDialog_ && !screenshot_.isEmpty()) {
+      // Its picture as it opens, beside the window's: NAME-dialog.png.
+      QString file = screenshot_;
+      file.replace(QRegularExpression("\\.png$"), "");
+      dialog->grab().save(file + "-dialog.png");
+    }
+    shownDialog_ = dialog;
+    if (dialogActions_.empty()) {
+      Say("note: no more dialog actions, Esc");
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+      return;
+    }
+    const platform::DialogAction action = dialogActions_.front();
+    dialogActions_.pop_front();
+    QWidget* w = dialog->findChild<QWidget*>(QString::fromStdString(platform::QtControlName(action.control)));
+    if (!w) {
+      Say("note: the dialog has no control " + std::to_string(action.control));
+      return;
+    }
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint at) {
+      QCoreApplication::postEvent(target, new QMouseEvent(type, at, Qt::LeftButton,
+                                                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                                          Qt::NoModifier));
+    };
+    switch (action.kind) {
+      case platform::DialogActionKind::Click:
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+          button->click();
+        } else {
+          mouse(w, QEvent::MouseButtonPress, QPoint(1, 1));
+          mouse(w, QEvent::MouseButtonRelease, QPoint(1, 1));
+        }
+        return;
+      case platform::DialogActionKind::ClickRow:
+      case platform::DialogActionKind::DoubleClickRow: {
+        auto* table = qobject_cast<QTableWidget*>(w);
+        if (!table) return;
+        QPoint at(table->viewport()->width() / 2, table->viewport()->height() - 1);
+        if (action.row < table->rowCount()) at = table->visualRect(table->model()->index(action.row, 0)).center();
+        mouse(table->viewport(), QEvent::MouseButtonPress, at);
+        mouse(table->viewport(), QEvent::MouseButtonRelease, at);
+        if (action.kind == platform::DialogActionKind::DoubleClickRow) {
+          mouse(table->viewport(), QEvent::MouseButtonDblClick, at);
+          mouse(table->viewport(), QEvent::MouseButtonRelease, at);
+        }
+        return;
+      }
+      case platform::DialogActionKind::TypeText:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+          edit->setText(QString::fromStdU16String(
+              std::u16string(reinterpret_cast<const char16_t*>(action.text.c_str()), action.text.size())));
+          QMetaObject::invokeMethod(edit, "editingFinished");  // the focus leaves it
+        }
+        return;
+    }
   }
 
   void Type(QMainWindow* main, const QString& text) {
@@ -246,7 +320,7 @@ class Session : public QObject {
         ClickRightButton(GraphicView(main));
         return;
       case Word::Dialog:
-        platform::QueueDialogAction(dialog_script::ToDialogAction(step.action));
+        dialogActions_.push_back(dialog_script::ToDialogAction(step.action));
         return;
     }
   }
@@ -260,10 +334,12 @@ class Session : public QObject {
   bool waitStart_ = false;
   bool busy_ = false;
   QWidget* lastModal_ = nullptr;
+  QWidget* shownDialog_ = nullptr;
+  std::deque<platform::DialogAction> dialogActions_;
   QWidget* answered_ = nullptr;
   int savingTicks_ = 0;
   bool shotTaken_ = false;
-  bool zoomed_ = false;
+  int zoomTicks_ = 0;
 };
 
 }  // namespace

@@ -27,13 +27,26 @@ def others(doc):
                   if e.dxftype() not in ("LINE", "ARC", "LWPOLYLINE"))
 
 
+def comparable(transcript):
+    lines = []
+    for line in transcript.splitlines():
+        if line.startswith(("note:", "saved:", "box acknowledged:")):
+            continue
+        line = re.sub(r"^event: pick \([^)]*\)", "event: pick", line)
+        lines.append(re.sub(r"element \d+", "element N", line))
+    return lines
+
+
 def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None):
     plugin, sim = built
     source = tmp_path / "in.dxf"
     lcad.write_dxf(drawing_of(session), source, polyline=polyline)
     out = tmp_path / "out.dxf"
     transcript = lcad.run_librecad(plugin, source, lcad.EXAMPLES / f"{session}.session", out, screenshot=screenshot)
-    dump, _ = lcad.run_sim(sim, lcad.EXAMPLES / f"{session}.session", tmp_path / "sim.json")
+    dump, sim_transcript = lcad.run_sim(sim, lcad.EXAMPLES / f"{session}.session", tmp_path / "sim.json")
+    # The same steps, prompts, messages and dialog states; a picked annotation is hit at a
+    # point of LibreCAD's choosing, and each run numbers the elements afresh.
+    assert comparable(transcript) == comparable(sim_transcript)
     expected = lcad.sim_pieces(dump)
     before, before_doc = lcad.outline_entities(source)
     after, after_doc = lcad.outline_entities(out)
