@@ -20,7 +20,12 @@ done
 [ -f "$drawing" ] || { echo "librecad-session: no drawing $drawing" >&2; exit 2; }
 [ -f "$session" ] || { echo "librecad-session: no session script $session" >&2; exit 2; }
 cd "$(dirname "$0")/.."
-plugin=${KERFLINE_LIBRECAD_PLUGIN:-$(tools/build-librecad-plugin.sh)}
+if [ -z "${KERFLINE_LIBRECAD_PLUGIN:-}" ]; then
+  tools/install-librecad-deps.sh
+  plugin=$(tools/build-librecad-plugin.sh)
+else
+  plugin=$KERFLINE_LIBRECAD_PLUGIN  # built already (the tests)
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 tools/librecad-home.sh "$home" "$plugin"
