@@ -135,6 +135,9 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
         QMessageBox::information(mainWindow, "Kerfline", text);
         break;
       case sim::TranscriptKind::Host:
+        // The host's own notes (a pick that hit nothing, a step that does not take an event).
+        if (!entry.text.starts_with("dialog:")) ShowInHistory(mainWindow, text);
+        break;
       case sim::TranscriptKind::Event:
         break;
     }

@@ -278,10 +278,15 @@ class Session : public QObject {
 
   void Play(QMainWindow* main, const runner::ScriptStep& step) {
     using runner::Word;
+    const bool input = step.word == Word::Pick || step.word == Word::Point || step.word == Word::PickAnnotation ||
+                       step.word == Word::Key || step.word == Word::End;
+    if (input && !Input().running) {
+      // Nothing waits for it: LibreCAD itself is not given it.
+      Say("note: line " + std::to_string(step.line) + ": no command is running, not played");
+      return;
+    }
     // A step that answers the run's point request waits, before the next, for the next request.
-    if (step.word == Word::Pick || step.word == Word::Point || step.word == Word::PickAnnotation ||
-        step.word == Word::Key || step.word == Word::End)
-      sentAt_ = Input().requests;
+    if (input) sentAt_ = Input().requests;
     switch (step.word) {
       case Word::Drawing:
         Say("note: line " + std::to_string(step.line) + ": the drawing is the DXF LibreCAD opened");

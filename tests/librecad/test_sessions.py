@@ -3,6 +3,7 @@ session: the same outline geometry, properties kept, everything else unchanged."
 import math
 import re
 
+import ezdxf
 import pytest
 
 import lcad
@@ -30,20 +31,22 @@ def others(doc):
 def comparable(transcript):
     lines = []
     for line in transcript.splitlines():
-        if line.startswith(("note:", "saved:", "box acknowledged:")):
+        if line.startswith(("note:", "saved:", "box acknowledged:", "host: no command is running")):
             continue
         line = re.sub(r"^event: pick \([^)]*\)", "event: pick", line)
         lines.append(re.sub(r"element \d+", "element N", line))
     return lines
 
 
-def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None):
+def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None, script=None):
+    """The session (an example's name, or a script beside its drawing) in both hosts."""
     plugin, sim = built
+    script = script or lcad.EXAMPLES / f"{session}.session"
     source = tmp_path / "in.dxf"
     lcad.write_dxf(drawing_of(session), source, polyline=polyline)
     out = tmp_path / "out.dxf"
-    transcript = lcad.run_librecad(plugin, source, lcad.EXAMPLES / f"{session}.session", out, screenshot=screenshot)
-    dump, sim_transcript = lcad.run_sim(sim, lcad.EXAMPLES / f"{session}.session", tmp_path / "sim.json")
+    transcript = lcad.run_librecad(plugin, source, script, out, screenshot=screenshot)
+    dump, sim_transcript = lcad.run_sim(sim, script, tmp_path / "sim.json")
     # The same steps, prompts, messages and dialog states; a picked annotation is hit at a
     # point of LibreCAD's choosing, and each run numbers the elements afresh.
     assert comparable(transcript) == comparable(sim_transcript)
@@ -127,3 +130,42 @@ def test_dimensions_shown_while_the_run_waits(built, tmp_path):
     after, doc = lcad.outline_entities(out)
     assert len(after) == 6  # three sides left alone, the rest of the picked side, the arc, its end corner
     assert "kerfline-temporary" not in [layer.dxf.name for layer in doc.layers]
+
+
+def test_bad_picks_change_nothing(built, tmp_path):
+    """A pick on an open outline gets the command's message and ends the run; picks on nothing,
+    a text or a spline hit nothing; the drawing is saved as it was."""
+    plugin, _ = built
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    for a, b in [((0, 0), (10, 0)), ((10, 0), (10, 6)), ((10, 6), (0, 6)), ((0, 6), (0, 0))]:
+        msp.add_line(a, b)
+    # An outline left open: a gap of 0.1 at its last corner, far more than the chaining closes.
+    for a, b in [((20, 0), (30, 0)), ((30, 0), (30, 6)), ((30, 6), (20, 6)), ((20, 6), (20, 0.1))]:
+        msp.add_line(a, b)
+    msp.add_text("label", dxfattribs={"insert": (40, 1), "height": 1})
+    msp.add_spline([(40, 5), (42, 7), (44, 5), (46, 7)])
+    source = tmp_path / "in.dxf"
+    doc.saveas(source)
+    session = tmp_path / "bad.session"
+    session.write_text("setting mMainItemNo 1\nstart\npick 25 0\nstart\npick 15 3\npick 40.5 1.2\n"
+                       "pick 42 6.5\nend\n")
+    out = tmp_path / "out.dxf"
+    transcript = lcad.run_librecad(plugin, source, session, out, screenshot="bad-picks.png")
+    assert "error: 닫힌 연결선 형상을 선택하셔야 합니다." in transcript
+    assert transcript.count("hit nothing") == 3, transcript
+    def content(path):
+        return sorted((e.dxftype(), e.dxf.layer, str(lcad.entity_pieces(e)), e.dxf.text if e.dxftype() == "TEXT" else "")
+                      for e in ezdxf.readfile(path).modelspace())
+    assert content(out) == content(source)
+    # (LibreCAD writes a spline through its own points as it read it; the plug-in leaves it alone.)
+    assert len(ezdxf.readfile(out).modelspace().query("SPLINE")) == 1
+
+
+def test_value_that_is_no_number_is_refused(built, tmp_path):
+    script = tmp_path / "value.session"
+    script.write_text((lcad.EXAMPLES / "arc-relief.session").read_text().replace(
+        "key 2.5", "key abc\nkey 1-2\nkey 1e3\nkey 2.5").replace("drawing rectangle.json",
+                                                                     f"drawing {lcad.EXAMPLES / 'rectangle.json'}"))
+    _, _, transcript = check_against_sim(built, tmp_path, "arc-relief", script=script)
+    assert transcript.count("error: 숫자를 입력하셔야 합니다.") == 3
