@@ -114,6 +114,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   input.mainWindow = mainWindow;
 
   Model model = ReadDocument(doc);
+  for (Plug_Entity* leftover : model.leftovers) doc->removeEntity(leftover);
   const double aperture = sim::host().driver.aperture;
   sim::Reset();
   sim::SetAperture(aperture);
@@ -196,6 +197,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   // Handles of the document's own entities are wrappers only; those of entities this run
   // added own their entity, which the document now holds, so they stay.
   for (Plug_Entity* handle : model.others) delete handle;
+  for (Plug_Entity* handle : model.leftovers) delete handle;
   for (const Entity& entity : model.entities)
     if (!entity.madeThisRun) delete entity.handle;
   input.running = false;

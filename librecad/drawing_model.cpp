@@ -101,8 +101,8 @@ Model ReadDocument(Document_Interface* doc) {
     entity.handle = handle;
     entity.properties = ReadProperties(data);
     const int type = data.value(DPI::ETYPE).toInt();
-    if (IsTemporaryColour(entity.properties.color) || entity.properties.layer == kTemporaryLayer) {
-      model.others.push_back(handle);
+    if (entity.properties.layer == kTemporaryLayer) {
+      model.leftovers.push_back(handle);
       continue;
     }
     if (type == DPI::LINE) {

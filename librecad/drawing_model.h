@@ -39,7 +39,8 @@ struct Model {
   std::vector<Entity> entities;
   double size = 1;       // diagonal of the extents of what was read
   double tolerance = 0;  // the chaining tolerance
-  std::vector<Plug_Entity*> others;  // entities of other kinds, read only to be released
+  std::vector<Plug_Entity*> others;     // entities of other kinds, read only to be released
+  std::vector<Plug_Entity*> leftovers;  // on the temporary layer: an undone run's dimensions
 };
 
 // Reads the document's entities (those shown; hidden layers and other kinds are left alone).

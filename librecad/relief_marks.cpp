@@ -125,6 +125,51 @@ QString MarkName(const sim::Segment& s, const std::vector<Listed>& listed) {
   return name;
 }
 
+// One mark put on the outline it names; its name goes into used when it fits.
+void RestoreMark(const QString& layer, const QStringList& words, const std::vector<Listed>& listed, double tolerance,
+                 QSet<QString>* used) {
+  if (words[0] == "U" && words.size() == 5) {
+    const auto line = ReadPoint(words[1]);
+    bool okAngle = false;
+    const double angle = words[2].toDouble(&okAngle);
+    const auto from = ReadPoint(words[3]), to = ReadPoint(words[4]);
+    const Listed* l = line ? Find(listed, *line, tolerance) : nullptr;
+    if (!l || !okAngle || !from || !to) return;
+    SetText(l->segment, attrShapeTag, u"SymbolShoulder");
+    SetNumber(l->segment, attrUndercutElement, kAttrInteger, l->element);
+    SetNumber(l->segment, attrUndercutAngle, kAttrReal, angle);
+    SetNumber(l->segment, attrUndercutStartX, kAttrReal, from->x);
+    SetNumber(l->segment, attrUndercutStartY, kAttrReal, from->y);
+    SetNumber(l->segment, attrUndercutEndX, kAttrReal, to->x);
+    SetNumber(l->segment, attrUndercutEndY, kAttrReal, to->y);
+    used->insert(layer);
+  } else if (words[0] == "S" && words.size() >= 2) {
+    std::u16string list;
+    SegmentId segment = -1;
+    bool ok = true;
+    for (int i = 1; i < words.size() && ok; ++i) {
+      const bool corner = words[i].startsWith('c');
+      const auto p = ReadPoint(corner ? words[i].mid(1) : words[i]);
+      const Listed* l = p ? Find(listed, *p, tolerance) : nullptr;
+      ok = l && (segment == -1 || segment == l->segment);
+      if (!ok) break;
+      segment = l->segment;
+      ElementId id = l->element;
+      // The rounded end corner comes back as a plain arc: made a corner element again.
+      if (corner && l->kind != kKindRoundCorner) {
+        const ElementId changed = OrvFigChangeCorner(id);
+        if (changed != -1) id = changed;
+      }
+      if (!list.empty()) list += u",";
+      list += QString::number(id).toStdU16String();
+    }
+    if (!ok || segment == -1) return;
+    SetText(segment, attrShapeTag, u"SymbolShoulder");
+    SetText(segment, attrShapeElements, list);
+    used->insert(layer);
+  }
+}
+
 }  // namespace
 
 bool IsMarkName(const QString& layer) { return layer.startsWith(kPrefix); }
@@ -137,46 +182,11 @@ QSet<QString> RestoreMarks(Document_Interface* doc, double tolerance) {
     const QStringList words = layer.mid(kPrefix.size()).split(' ', Qt::SkipEmptyParts);
     if (words.isEmpty()) continue;
     const std::vector<Listed> listed = ListedElements();
-    if (words[0] == "U" && words.size() == 5) {
-      const auto line = ReadPoint(words[1]);
-      bool okAngle = false;
-      const double angle = words[2].toDouble(&okAngle);
-      const auto from = ReadPoint(words[3]), to = ReadPoint(words[4]);
-      const Listed* l = line ? Find(listed, *line, tolerance) : nullptr;
-      if (!l || !okAngle || !from || !to) continue;
-      SetText(l->segment, attrShapeTag, u"SymbolShoulder");
-      SetNumber(l->segment, attrUndercutElement, kAttrInteger, l->element);
-      SetNumber(l->segment, attrUndercutAngle, kAttrReal, angle);
-      SetNumber(l->segment, attrUndercutStartX, kAttrReal, from->x);
-      SetNumber(l->segment, attrUndercutStartY, kAttrReal, from->y);
-      SetNumber(l->segment, attrUndercutEndX, kAttrReal, to->x);
-      SetNumber(l->segment, attrUndercutEndY, kAttrReal, to->y);
-      used.insert(layer);
-    } else if (words[0] == "S" && words.size() >= 2) {
-      std::u16string list;
-      SegmentId segment = -1;
-      bool ok = true;
-      for (int i = 1; i < words.size() && ok; ++i) {
-        const bool corner = words[i].startsWith('c');
-        const auto p = ReadPoint(corner ? words[i].mid(1) : words[i]);
-        const Listed* l = p ? Find(listed, *p, tolerance) : nullptr;
-        ok = l && (segment == -1 || segment == l->segment);
-        if (!ok) break;
-        segment = l->segment;
-        ElementId id = l->element;
-        // The rounded end corner comes back as a plain arc: made a corner element again.
-        if (corner && l->kind != kKindRoundCorner) {
-          const ElementId changed = OrvFigChangeCorner(id);
-          if (changed != -1) id = changed;
-        }
-        if (!list.empty()) list += u",";
-        list += QString::number(id).toStdU16String();
-      }
-      if (!ok || segment == -1) continue;
-      SetText(segment, attrShapeTag, u"SymbolShoulder");
-      SetText(segment, attrShapeElements, list);
-      used.insert(layer);
-    }
+    const auto before = used.size();
+    RestoreMark(layer, words, listed, tolerance, &used);
+    // A mark whose relief is gone (the run that made it was undone; redo ended with the undo
+    // step this run opened) goes too.
+    if (used.size() == before) doc->deleteLayer(layer);
   }
   return used;
 }

@@ -151,6 +151,15 @@ class Session : public QObject {
             ClickRightButton(GraphicView(main));
             return;
           }
+          if (undo_) {
+            // The operator's Edit > Undo once the script is done, before the save.
+            undo_ = false;
+            QAction* undo = main->findChild<QAction*>("EditUndo");
+            if (!undo) Fail("LibreCAD has no Undo action");
+            Say("note: undo");
+            undo->trigger();
+            return;
+          }
           stage_ = Stage::Saving;
           QFile::remove(save_);
           if (QAction* saveAs = main->findChild<QAction*>("FileSaveAs")) {
@@ -338,6 +347,7 @@ class Session : public QObject {
   int sentAt_ = 0;
   bool waitStart_ = false;
   bool busy_ = false;
+  bool undo_ = qEnvironmentVariable("KERFLINE_LIBRECAD_UNDO") == "1";
   QWidget* lastModal_ = nullptr;
   QWidget* shownDialog_ = nullptr;
   std::deque<platform::DialogAction> dialogActions_;

@@ -25,8 +25,6 @@ QString ValueText(const sim::Element& e) {
 
 }  // namespace
 
-bool IsTemporaryColour(int colour) { return colour == kColour || colour == kBlinkColour; }
-
 Plug_Entity* TemporaryDimensions::Take(std::vector<Plug_Entity*>& pool, size_t& used, int type) {
   if (used < pool.size()) return pool[used++];
   Plug_Entity* e = doc_->newEntity(static_cast<enum DPI::ETYPE>(type));
@@ -118,8 +116,6 @@ void TemporaryDimensions::Clear() {
   }
   lines_.clear();
   texts_.clear();
-  if (layerMade_) doc_->deleteLayer(kTemporaryLayer);
-  layerMade_ = false;
 }
 
 }  // namespace lckerf

@@ -2,7 +2,9 @@
 // a temporary layer: their lines and their values, the one being changed in another colour.
 // LibreCAD's plug-in interface makes no dimension entities, and picks go to the host's own hit
 // test, so plain lines and texts show them. Between steps the entities are changed in place;
-// they go, with their layer, when the run ends.
+// they go when the run ends. The layer stays: LibreCAD's undo of a run brings the run's
+// removed entities back (its undo step flips every entity the run touched, the temporary ones
+// too), and the next run clears what it finds on that layer.
 #pragma once
 
 #include <QString>
@@ -21,7 +23,7 @@ class TemporaryDimensions {
   TemporaryDimensions(Document_Interface* doc, double drawingSize) : doc_(doc), size_(drawingSize) {}
   // Shows the host's live annotations.
   void Show();
-  // Removes every entity and the layer.
+  // Removes every entity.
   void Clear();
 
  private:
@@ -42,10 +44,5 @@ class TemporaryDimensions {
 };
 
 extern const char* const kTemporaryLayer;
-
-// The colours the dimensions draw with. LibreCAD's undo of a run brings the run's removed
-// entities back (its undo step flips every entity the run touched), the temporary ones too,
-// on layer 0 once their layer is gone; a later run leaves lines of these colours alone.
-bool IsTemporaryColour(int colour);
 
 }  // namespace lckerf

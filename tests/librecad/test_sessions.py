@@ -60,8 +60,8 @@ def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None,
     missing, extra = lcad.unmatched(expected, got, tol)
     assert not missing and not extra, f"{transcript}\nmissing {missing}\nextra {extra}"
     assert others(after_doc) == others(before_doc)
-    # The temporary dimensions and their layer are gone with the run.
-    assert "kerfline-temporary" not in [layer.dxf.name for layer in after_doc.layers]
+    # The temporary dimensions are gone with the run (their layer stays, empty).
+    assert [e for e in after_doc.modelspace() if e.dxf.layer == "kerfline-temporary"] == []
     # Each entity of the result draws with the properties of an entity it replaces or keeps.
     kept = {lcad.properties(e) for e in before}
     for e in after:
@@ -129,7 +129,7 @@ def test_dimensions_shown_while_the_run_waits(built, tmp_path):
     assert (lcad.SCREENSHOTS / "dimensions.png").stat().st_size > 0
     after, doc = lcad.outline_entities(out)
     assert len(after) == 6  # three sides left alone, the rest of the picked side, the arc, its end corner
-    assert "kerfline-temporary" not in [layer.dxf.name for layer in doc.layers]
+    assert [e for e in doc.modelspace() if e.dxf.layer == "kerfline-temporary"] == []
 
 
 def test_bad_picks_change_nothing(built, tmp_path):
@@ -169,3 +169,26 @@ def test_value_that_is_no_number_is_refused(built, tmp_path):
                                                                      f"drawing {lcad.EXAMPLES / 'rectangle.json'}"))
     _, _, transcript = check_against_sim(built, tmp_path, "arc-relief", script=script)
     assert transcript.count("error: 숫자를 입력하셔야 합니다.") == 3
+
+
+def test_one_run_is_one_undo_step(built, tmp_path):
+    """Edit > Undo once after a run (relief, value changed, end) gives the drawing back; the
+    run's temporary dimensions come back with it on their layer (LibreCAD's undo flips every
+    entity the run touched), and the next run clears them and the mark of the undone relief."""
+    plugin, _ = built
+    source = tmp_path / "in.dxf"
+    lcad.write_dxf(lcad.EXAMPLES / "rectangle.json", source)
+    undone = tmp_path / "undone.dxf"
+    lcad.run_librecad(plugin, source, lcad.EXAMPLES / "arc-relief.session", undone, undo=True)
+    def outline(path):
+        return sorted((lcad.properties(e), str(lcad.entity_pieces(e))) for e in lcad.outline_entities(path)[0]
+                      if e.dxf.layer != "kerfline-temporary")
+    assert outline(undone) == outline(source)
+    noop = tmp_path / "noop.session"
+    noop.write_text("start\nend\n")
+    again = tmp_path / "again.dxf"
+    lcad.run_librecad(plugin, undone, noop, again)
+    assert outline(again) == outline(source)
+    doc = ezdxf.readfile(again)
+    assert [e for e in doc.modelspace() if e.dxf.layer == "kerfline-temporary"] == []
+    assert mark_layers(doc) == []
