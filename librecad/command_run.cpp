@@ -1,5 +1,6 @@
 #include "librecad/command_run.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -66,6 +67,33 @@ std::string Resource(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
+
+// Free snap while the command runs: LibreCAD would move a click near a corner onto the vertex
+// (or the grid), and the pick must be the point clicked. The user's snap comes back after.
+class FreeSnap {
+ public:
+  explicit FreeSnap(QWidget* mainWindow) {
+    if (!mainWindow) return;
+    for (const char* name : {"SnapFree", "SnapGrid", "SnapEnd", "SnapEntity", "SnapCenter", "SnapMiddle", "SnapDistance",
+                             "SnapIntersection"}) {
+      QAction* action = mainWindow->findChild<QAction*>(name);
+      if (!action || !action->isCheckable()) continue;
+      const bool wanted = qstrcmp(name, "SnapFree") == 0;
+      if (action->isChecked() != wanted) {
+        action->trigger();
+        toggled_.push_back(action);
+      }
+    }
+  }
+  ~FreeSnap() {
+    for (QAction* action : toggled_) action->trigger();
+  }
+  FreeSnap(const FreeSnap&) = delete;
+  FreeSnap& operator=(const FreeSnap&) = delete;
+
+ private:
+  std::vector<QAction*> toggled_;
+};
 
 void Deliver(QPointF point) {
   const int mask = sim::host().driver.mask;
@@ -159,6 +187,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
   if (commandLine) commandLine->installEventFilter(&filter);
 
   TemporaryDimensions dimensions(doc, model.size);
+  const FreeSnap freeSnap(mainWindow);
   sim::StartCommand();
   int ends = 0;
   while (sim::IsRunning()) {

@@ -126,7 +126,13 @@ class Session : public QObject {
     }
     switch (stage_) {
       case Stage::Document:
-        if (GraphicView(main)) stage_ = Stage::Steps;
+        // The whole drawing in view, as for a picture, once the window has settled.
+        if (!GraphicView(main) || ++documentTicks_ < 10) return;
+        if (documentTicks_ == 10) {
+          if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
+          return;
+        }
+        if (documentTicks_ > 13) stage_ = Stage::Steps;
         return;
       case Stage::Steps:
         if (waitStart_) {
@@ -139,11 +145,6 @@ class Session : public QObject {
             // The script leaves the command running: its picture is taken as it stands, with the
             // temporary dimensions, and the end button ends the run.
             if (!screenshot_.isEmpty() && !shotTaken_) {
-              if (zoomTicks_ < 3) {
-                if (zoomTicks_++ == 0)
-                  if (QAction* zoom = main->findChild<QAction*>("ZoomAuto")) zoom->trigger();
-                return;
-              }
               if (!main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
               shotTaken_ = true;
             }
@@ -330,9 +331,13 @@ class Session : public QObject {
       case Word::Key:
         Type(main, QString::fromStdString(step.text));
         return;
-      case Word::End:
-        ClickRightButton(GraphicView(main));
+      case Word::End: {
+        QWidget* view = GraphicView(main);
+        view->setFocus();
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
         return;
+      }
       case Word::Dialog:
         dialogActions_.push_back(dialog_script::ToDialogAction(step.action));
         return;
@@ -355,6 +360,7 @@ class Session : public QObject {
   int savingTicks_ = 0;
   bool shotTaken_ = false;
   int zoomTicks_ = 0;
+  int documentTicks_ = 0;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A session script played into LibreCAD through its own input paths, for tests and for people
 // checking the plug-in on their drawings (tools/librecad-session.sh): picks and points typed as
-// coordinates in the command line, key-ins typed there, the end button as a right-button click
-// in the view, the dialog's actions queued for it; then the drawing saved through Save As, the
-// window's picture taken, and LibreCAD ended.
+// coordinates in the command line, key-ins typed there, the end button as Esc in the view, the
+// dialog's actions done on its widgets; then the drawing saved through Save As, the window's
+// picture taken, and LibreCAD ended.
 //   KERFLINE_LIBRECAD_SESSION=SCRIPT KERFLINE_LIBRECAD_SAVE=OUT.dxf [KERFLINE_LIBRECAD_SCREENSHOT=PNG]
 #pragma once
 
