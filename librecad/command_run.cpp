@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextEdit>
+#include <QTimer>
+#include <cmath>
 
 #include "command/command.h"
 #include "document_interface.h"
@@ -94,6 +97,64 @@ class FreeSnap {
  private:
   std::vector<QAction*> toggled_;
 };
+
+// The view's scale, for the pick's aperture of a few screen pixels: the plug-in interface does
+// not tell it, so it is read off what LibreCAD shows for the mouse. For each move over the view
+// (free snap on, so the shown point is the cursor's) the coordinate widget's absolute point is
+// paired with the pixel; two pairs far enough apart give drawing units per pixel.
+class ViewScale : public QObject {
+ public:
+  ViewScale(QWidget* view, QWidget* mainWindow) : view_(view) {
+    if (mainWindow) label_ = mainWindow->findChild<QLabel*>("lCoord1");
+    if (view_ && label_) view_->installEventFilter(this);
+  }
+  ~ViewScale() override {
+    if (view_ && label_) view_->removeEventFilter(this);
+  }
+  double UnitsPerPixel() const { return unitsPerPixel_; }
+  // Whether the point request just answered was a click in the view (not a typed point).
+  bool Clicked() const { return clicked_; }
+  void StartRequest() { clicked_ = false; }
+
+ private:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) clicked_ = true;
+    if (event->type() == QEvent::MouseMove) {
+      const QPoint pixel = static_cast<QMouseEvent*>(event)->pos();
+      // Read once LibreCAD has shown the point for this move.
+      QTimer::singleShot(0, this, [this, pixel] { Pair(pixel); });
+    }
+    return false;
+  }
+
+  void Pair(QPoint pixel) {
+    const QStringList xy = label_->text().split(',');
+    bool okX = false, okY = false;
+    if (xy.size() != 2) return;
+    const QPointF point(xy[0].trimmed().toDouble(&okX), xy[1].trimmed().toDouble(&okY));
+    if (!okX || !okY) return;
+    if (hasLast_) {
+      const double pixels = std::hypot(pixel.x() - lastPixel_.x(), pixel.y() - lastPixel_.y());
+      const double units = std::hypot(point.x() - lastPoint_.x(), point.y() - lastPoint_.y());
+      if (pixels >= 40 && units > 0) unitsPerPixel_ = units / pixels;
+      if (pixels < 40) return;  // keep the older pair: the longer the base, the better
+    }
+    hasLast_ = true;
+    lastPixel_ = pixel;
+    lastPoint_ = point;
+  }
+
+  QWidget* view_ = nullptr;
+  QLabel* label_ = nullptr;
+  bool hasLast_ = false;
+  QPoint lastPixel_;
+  QPointF lastPoint_;
+  double unitsPerPixel_ = 0;
+  bool clicked_ = false;
+};
+
+// The aperture of a person's click, in screen pixels.
+constexpr double kAperturePixels = 6;
 
 void Deliver(QPointF point) {
   const int mask = sim::host().driver.mask;
@@ -188,6 +249,7 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
 
   TemporaryDimensions dimensions(doc, model.size);
   const FreeSnap freeSnap(mainWindow);
+  ViewScale scale(GraphicView(mainWindow), mainWindow);
   sim::StartCommand();
   int ends = 0;
   while (sim::IsRunning()) {
@@ -199,10 +261,13 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
     input.hasKeyin = false;
     input.waiting = true;
     ++input.requests;
+    scale.StartRequest();
     QPointF point;
     const bool got = doc->getPoint(&point, prompt);
     input.waiting = false;
     if (got) {
+      // A click of the mouse: the aperture follows the zoom. A typed point keeps the aperture.
+      if (scale.Clicked() && scale.UnitsPerPixel() > 0) sim::SetAperture(kAperturePixels * scale.UnitsPerPixel());
       Deliver(point);
     } else if (input.hasKeyin) {
       ShowInHistory(mainWindow, input.keyin);

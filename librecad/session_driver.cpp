@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -278,6 +280,32 @@ class Session : public QObject {
     }
   }
 
+  // A left click in the view at the drawing point. Where a drawing point is on screen is read
+  // the way a person reads it: two mouse moves, and the coordinates LibreCAD shows for them.
+  void Click(QMainWindow* main, Point2 p) {
+    QWidget* view = GraphicView(main);
+    auto* label = main->findChild<QLabel*>("lCoord1");
+    if (!view || !label) Fail("LibreCAD shows no view or no coordinates");
+    auto shownAt = [&](QPoint pixel) {
+      QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &move);
+      const QStringList xy = label->text().split(',');
+      if (xy.size() != 2) Fail("LibreCAD shows no coordinates for the mouse");
+      return QPointF(xy[0].trimmed().toDouble(), xy[1].trimmed().toDouble());
+    };
+    const QPoint a(view->width() / 4, view->height() / 4), b(3 * view->width() / 4, 3 * view->height() / 4);
+    const QPointF pa = shownAt(a), pb = shownAt(b);
+    const double sx = (b.x() - a.x()) / (pb.x() - pa.x()), sy = (b.y() - a.y()) / (pb.y() - pa.y());
+    const QPoint at(static_cast<int>(std::lround(a.x() + (p.x - pa.x()) * sx)),
+                    static_cast<int>(std::lround(a.y() + (p.y - pa.y()) * sy)));
+    QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
+                                                      Qt::NoModifier));
+    QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton,
+                                                      Qt::NoModifier));
+  }
+
   void Type(QMainWindow* main, const QString& text) {
     auto* line = main->findChild<QLineEdit*>("leCommand");
     if (!line) Fail("LibreCAD has no command line");
@@ -317,7 +345,11 @@ class Session : public QObject {
       }
       case Word::Pick:
       case Word::Point:
-        Type(main, Number(step.point.x) + "," + Number(step.point.y));
+        if (clicks_) {
+          Click(main, step.point);
+        } else {
+          Type(main, Number(step.point.x) + "," + Number(step.point.y));
+        }
         return;
       case Word::PickAnnotation: {
         const std::optional<Point2> p = AnnotationPoint(step.count);
@@ -353,6 +385,7 @@ class Session : public QObject {
   bool waitStart_ = false;
   bool busy_ = false;
   bool undo_ = qEnvironmentVariable("KERFLINE_LIBRECAD_UNDO") == "1";
+  bool clicks_ = qEnvironmentVariable("KERFLINE_LIBRECAD_CLICKS") == "1";
   QWidget* lastModal_ = nullptr;
   QWidget* shownDialog_ = nullptr;
   std::deque<platform::DialogAction> dialogActions_;

@@ -23,7 +23,7 @@ SOURCES
         -o "Dir::State::Lists=$PWD/$work/lists" -o "Dir::Cache=$PWD/$work/cache")
   apt-get "${opts[@]}" -qq update >&2
   (cd "$work" && apt-get "${opts[@]}" -qq source --download-only "librecad=$version" >&2)
-  tar -xzf "$work/librecad_$upstream.orig.tar.gz" -C "$work"
+  tar -xf "$(ls "$work"/librecad_"$upstream".orig.tar.* | head -n 1)" -C "$work"
   mkdir -p "$out"
   cp "$work/LibreCAD-$upstream/librecad/src/plugins/document_interface.h" \
      "$work/LibreCAD-$upstream/librecad/src/plugins/qc_plugininterface.h" "$out/"

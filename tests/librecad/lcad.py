@@ -89,7 +89,7 @@ def sweep_of(p):
     return s if ccw else s - 2 * math.pi
 
 
-def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60, undo=False):
+def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60, undo=False, clicks=False):
     env = dict(os.environ, KERFLINE_LIBRECAD_PLUGIN=plugin, KERFLINE_LIBRECAD_TIME_LIMIT=str(time_limit))
     args = [str(ROOT / "tools/librecad-session.sh"), str(dxf), str(session), str(out)]
     if screenshot:
@@ -97,6 +97,8 @@ def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60, undo
         args += ["--screenshot", str(SCREENSHOTS / screenshot)]
     if undo:
         args.append("--undo")
+    if clicks:
+        args.append("--clicks")
     done = subprocess.run(args, env=env, capture_output=True, text=True, timeout=time_limit + 30)
     assert done.returncode == 0, done.stdout + done.stderr
     return done.stdout

@@ -33,22 +33,24 @@ def comparable(transcript):
     for line in transcript.splitlines():
         if line.startswith(("note:", "saved:", "box acknowledged:", "host: no command is running")):
             continue
-        line = re.sub(r"^event: pick \([^)]*\)", "event: pick", line)
+        line = re.sub(r"^event: (pick|point) \([^)]*\)", r"event: \1", line)
+        line = re.sub(r'("%f %f": ).*', r"\1x, y", line)
         lines.append(re.sub(r"element \d+", "element N", line))
     return lines
 
 
-def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None, script=None):
+def check_against_sim(built, tmp_path, session, polyline=False, screenshot=None, script=None, clicks=False):
     """The session (an example's name, or a script beside its drawing) in both hosts."""
     plugin, sim = built
     script = script or lcad.EXAMPLES / f"{session}.session"
     source = tmp_path / "in.dxf"
     lcad.write_dxf(drawing_of(session), source, polyline=polyline)
     out = tmp_path / "out.dxf"
-    transcript = lcad.run_librecad(plugin, source, script, out, screenshot=screenshot)
+    transcript = lcad.run_librecad(plugin, source, script, out, screenshot=screenshot, clicks=clicks)
     dump, sim_transcript = lcad.run_sim(sim, script, tmp_path / "sim.json")
     # The same steps, prompts, messages and dialog states; a picked annotation is hit at a
-    # point of LibreCAD's choosing, and each run numbers the elements afresh.
+    # point of LibreCAD's choosing, a click at a pixel's point, and each run numbers the
+    # elements afresh.
     assert comparable(transcript) == comparable(sim_transcript)
     expected = lcad.sim_pieces(dump)
     before, before_doc = lcad.outline_entities(source)
@@ -78,6 +80,14 @@ def test_session_gives_kerfline_sims_outline(built, tmp_path, session):
         for f in after:
             if lcad.same_piece(p, lcad.entity_pieces(f)[0], 1e-9) and e.dxftype() == f.dxftype():
                 assert lcad.properties(f) == lcad.properties(e)
+
+
+@pytest.mark.parametrize("session", ["arc-relief", "angle-undercut"])
+def test_picks_as_mouse_clicks(built, tmp_path, session):
+    """The picks (and the angle step's point) clicked with the mouse at the nearest pixel, with
+    LibreCAD's free snap and an aperture of a few pixels: the same relief as typed points give."""
+    _, _, transcript = check_against_sim(built, tmp_path, session, clicks=True, screenshot=f"{session}-clicks.png")
+    assert "event: pick (1, 0.2)" not in transcript  # a pixel's point, not the typed one
 
 
 def test_polyline_stays_one_polyline(built, tmp_path):
