@@ -6,7 +6,9 @@
 #include "batch/piece_geometry.h"
 #include "document_interface.h"
 #include "librecad/temporary_dimensions.h"
+#include "host/orv_lib.h"
 #include "sim/sim.h"
+#include "sim/state.h"
 
 namespace lckerf {
 namespace {
@@ -41,6 +43,26 @@ FigureRecord Record(const Piece& piece) {
     record.line.end = {piece.end.x, piece.end.y};
   }
   return record;
+}
+
+// A drawing's fillets are plain arcs; in the host a rounded corner between two lines is a corner
+// element, which the reliefs treat as the corner it rounds. Each arc of the outline that the
+// host can turn into one (tangent to both neighbours, which are lines) becomes one.
+void MakeRoundedCorners(SegmentId segment) {
+  sim::QuietCalls quiet;
+  const sim::Segment* s = sim::FindSegment(segment);
+  if (!s) return;
+  const std::vector<ElementId> chain = s->chain;
+  const size_t n = chain.size();
+  for (size_t i = 0; i < n && n >= 3; ++i) {
+    const sim::Element* arc = sim::FindElement(chain[i]);
+    const sim::Element* before = sim::FindElement(chain[(i + n - 1) % n]);
+    const sim::Element* after = sim::FindElement(chain[(i + 1) % n]);
+    if (!arc || !before || !after || arc->kind != kKindArc) continue;
+    if (before->kind != kKindLine || after->kind != kKindLine) continue;
+    if (!s->closed && (i == 0 || i + 1 == n)) continue;
+    OrvFigChangeCorner(chain[i]);  // -1 when it is no fillet: it stays a plain arc
+  }
 }
 
 }  // namespace
@@ -164,11 +186,14 @@ bool LoadIntoHost(Model* model, QString* error) {
     std::vector<FigureRecord> records;
     for (const Piece& piece : outline.pieces) records.push_back(Record(piece));
     // An outline the host refuses is left out of the run (a pick on it finds nothing).
-    if (sim::AddFigure(records, outline.closed) == -1) {
-      *error = QString("an outline near (%1, %2) could not be loaded")
-                   .arg(outline.pieces.front().start.x)
-                   .arg(outline.pieces.front().start.y);
+    const SegmentId segment = sim::AddFigure(records, outline.closed);
+    if (segment != -1) {
+      MakeRoundedCorners(segment);
+      continue;
     }
+    *error = QString("an outline near (%1, %2) could not be loaded")
+                 .arg(outline.pieces.front().start.x)
+                 .arg(outline.pieces.front().start.y);
   }
   return error->isEmpty();
 }

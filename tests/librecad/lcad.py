@@ -28,8 +28,44 @@ def build():
     return out.stdout.strip().splitlines()[-1], str(ROOT / "build/librecad/tools/kerfline-sim")
 
 
+def filleted(outline):
+    """An outline whose "round" steps round the vertex before them, as the pieces a DXF holds:
+    each rounded vertex a fillet arc, the lines beside it trimmed to its ends."""
+    vertices, radii = [tuple(outline["start"])], {}
+    for step in outline["path"]:
+        if "round" in step:
+            radii[len(vertices) - 1] = step["round"]  # the vertex the last line ended at
+        else:
+            vertices.append(tuple(step["line"]))
+    vertices = vertices[:-1]  # closed: the last line ends at the start
+    n = len(vertices)
+    corners = {}
+    for i, r in radii.items():
+        v, p, q = vertices[i % n], vertices[(i - 1) % n], vertices[(i + 1) % n]
+        u1 = ((v[0] - p[0]) / math.dist(p, v), (v[1] - p[1]) / math.dist(p, v))
+        u2 = ((q[0] - v[0]) / math.dist(v, q), (q[1] - v[1]) / math.dist(v, q))
+        turn = u1[0] * u2[1] - u1[1] * u2[0]
+        phi = math.acos(max(-1.0, min(1.0, -(u1[0] * u2[0] + u1[1] * u2[1]))))  # angle at the vertex
+        t = r / math.tan(phi / 2)
+        t1, t2 = (v[0] - u1[0] * t, v[1] - u1[1] * t), (v[0] + u2[0] * t, v[1] + u2[1] * t)
+        left = (-u1[1], u1[0]) if turn > 0 else (u1[1], -u1[0])
+        c = (t1[0] + left[0] * r, t1[1] + left[1] * r)
+        corners[i % n] = (t1, t2, c, r, turn > 0)
+    pieces = []
+    for i in range(n):
+        a = corners[i][1] if i in corners else vertices[i]
+        b = corners[(i + 1) % n][0] if (i + 1) % n in corners else vertices[(i + 1) % n]
+        pieces.append(("line", a, b))
+        if (i + 1) % n in corners:
+            t1, t2, c, r, ccw = corners[(i + 1) % n]
+            pieces.append(("arc", t1, t2, c, r, ccw))
+    return pieces
+
+
 def outline_pieces(outline):
     """An outline of the JSON drawing form as pieces: ("line", a, b) or ("arc", a, b, c, r, ccw)."""
+    if any("round" in step for step in outline["path"]):
+        return filleted(outline)
     pieces = []
     at = tuple(outline["start"])
     for step in outline["path"]:

@@ -8,9 +8,10 @@ import pytest
 
 import lcad
 
-# Sessions that start from an outline of lines and arcs in one drawing.
-SESSIONS = ["arc-relief", "arc-undercut", "arc-relief-l-shape", "arc-relief-arc-side", "square-relief",
-            "angle-undercut", "smoke", "dialog-corner", "delete-reliefs"]
+# Sessions that start from an outline of lines and arcs in one drawing (the rounded rectangle's
+# corners are arcs in the DXF, rounded corners again in the host).
+SESSIONS = ["arc-relief", "arc-undercut", "arc-relief-l-shape", "arc-relief-arc-side", "arc-relief-rounded",
+            "square-relief", "angle-undercut", "smoke", "dialog-corner", "delete-reliefs"]
 
 
 @pytest.fixture(scope="session")
