@@ -226,7 +226,9 @@ void RunCommand(Document_Interface* doc, QWidget* mainWindow) {
         break;
       case sim::TranscriptKind::Host:
         // The host's own notes (a pick that hit nothing, a step that does not take an event).
-        if (!entry.text.starts_with("dialog:")) ShowInHistory(mainWindow, text);
+        // (The blinking of the picked dimension shows in its colour.)
+        if (!entry.text.starts_with("dialog:") && entry.text.find("blink") == std::string::npos)
+          ShowInHistory(mainWindow, text);
         break;
       case sim::TranscriptKind::Event:
         break;
