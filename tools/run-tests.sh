@@ -21,6 +21,10 @@ cmake -S . -B build/sanitize-optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build build/sanitize-optimised
 KERFLINE_RANDOM_SECONDS="${KERFLINE_OPTIMISED_RANDOM_SECONDS:-5}" \
   ctest --test-dir build/sanitize-optimised --output-on-failure -j "$(nproc)"
+# The LibreCAD plug-in in the real LibreCAD (KERFLINE_LIBRECAD_TESTS=0 leaves it out).
+if [ "${KERFLINE_LIBRECAD_TESTS:-1}" != 0 ]; then
+  tools/run-librecad-tests.sh
+fi
 # The web page, built with emscripten and driven in a real browser (KERFLINE_WEB_TESTS=0 leaves it out).
 if [ "${KERFLINE_WEB_TESTS:-1}" != 0 ]; then
   tools/run-web-tests.sh
