@@ -33,7 +33,7 @@
   let picture = { w: 1, h: 1 };
   let view = null;                           // {cx, cy, upp}: drawing units per screen pixel
   let followDrawing = true;                  // fit after each change until the person zooms or pans
-  let svgNode = null, shown = 0, report = null, shownSvg = null;
+  let svgNode = null, shown = 0, report = null, shownSvg = null, markedReport = null;
 
   function fit() {
     followDrawing = true;
@@ -64,17 +64,9 @@
 
   function refresh() {
     const svgText = api.svg();
-    const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
-    const node = document.importNode(doc.documentElement, true);
-    const [scale, ox, oy] = (node.getAttribute("data-drawing-frame") || "1 0 0").split(" ").map(Number);
-    frame = { scale, ox, oy };
-    picture = { w: Number(node.getAttribute("width")), h: Number(node.getAttribute("height")) };
-    node.removeAttribute("width");
-    node.removeAttribute("height");
-    node.setAttribute("preserveAspectRatio", "xMidYMid meet");
-    if (report) markSkipped(node);
-    if (svgNode) svgNode.replaceWith(node); else canvas.append(node);
-    svgNode = node;
+    // The same picture with the same marks stays as it is: rebuilding thousands of outlines
+    // takes seconds.
+    if (svgText !== shownSvg || report !== markedReport || !svgNode) showPicture(svgText);
     if (!view || followDrawing) fit(); else applyView();
     readTranscript();
     $("start").disabled = api.running() === 1;
@@ -86,6 +78,21 @@
       KerflineUnsaved.now(svgText);
       kernel.rememberSoon();
     }
+  }
+
+  function showPicture(svgText) {
+    const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
+    const node = document.importNode(doc.documentElement, true);
+    const [scale, ox, oy] = (node.getAttribute("data-drawing-frame") || "1 0 0").split(" ").map(Number);
+    frame = { scale, ox, oy };
+    picture = { w: Number(node.getAttribute("width")), h: Number(node.getAttribute("height")) };
+    node.removeAttribute("width");
+    node.removeAttribute("height");
+    node.setAttribute("preserveAspectRatio", "xMidYMid meet");
+    if (report) markSkipped(node);
+    markedReport = report;
+    if (svgNode) svgNode.replaceWith(node); else canvas.append(node);
+    svgNode = node;
   }
 
   function showUnits() {

@@ -16,20 +16,25 @@ const KerflineModule = (() => {
     const api = {};
     let M = null, lastDrawing = null, recovering = null, pending = null;
 
-    // Calls with texts: each text copied onto the module's heap for the call, freed after it.
+    // Texts copied onto the module's heap for a call (pointers in place of the texts); the
+    // caller frees them after it.
+    function onHeap(types, args, pointers) {
+      return args.map((value, i) => {
+        if (types[i] !== "string") return value;
+        const size = M.lengthBytesUTF8(value) + 1;
+        const p = M._malloc(size);
+        if (!p) throw new Error(`no memory for a text of ${size} bytes`);
+        pointers.push(p);
+        M.stringToUTF8(value, p, size);
+        return p;
+      });
+    }
+    const heapTypes = (types) => types.map((t) => (t === "string" ? "number" : t));
+
     function call(name, returns, types, args) {
       const pointers = [];
       try {
-        const values = args.map((value, i) => {
-          if (types[i] !== "string") return value;
-          const size = M.lengthBytesUTF8(value) + 1;
-          const p = M._malloc(size);
-          if (!p) throw new Error(`no memory for a text of ${size} bytes`);
-          pointers.push(p);
-          M.stringToUTF8(value, p, size);
-          return p;
-        });
-        return M.ccall(name, returns, types.map((t) => (t === "string" ? "number" : t)), values);
+        return M.ccall(name, returns, heapTypes(types), onHeap(types, args, pointers));
       } finally {
         for (const p of pointers) M._free(p);
       }
@@ -80,13 +85,15 @@ const KerflineModule = (() => {
     await bind(await createKerfline(moduleOptions));
     return {
       api,
-      // An event of the command, which may pause in the pattern dialog: an async call. Its
-      // text (a key-in) is short, and goes on the stack as ccall puts it.
+      // An event of the command, which may pause in the pattern dialog: an async call, its
+      // texts (a key-in) on the heap until it has returned.
       event: (name, types, args) => {
         if (recovering) return Promise.reject(new Failed("the module is being started again"));
+        const pointers = [];
         return Promise.resolve()
-          .then(() => M.ccall(name, null, types, args, { async: true }))
-          .catch((e) => { throw failed(e); });
+          .then(() => M.ccall(name, null, heapTypes(types), onHeap(types, args, pointers), { async: true }))
+          .catch((e) => { throw failed(e); })
+          .finally(() => { if (!recovering) for (const p of pointers) M._free(p); });
       },
       // The drawing to come back to after a failure, and to save as JSON.
       // Soon, once: a drawing of megabytes takes seconds to dump, so changes in a row share one.
