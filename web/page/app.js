@@ -262,7 +262,7 @@
       return;
     }
     if (result.error) {
-      notice(`the tool diameter "${text}": ${result.error}`);
+      notice(result.error);
       return;
     }
     if (!result.report.corners.length) {

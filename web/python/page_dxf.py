@@ -77,10 +77,10 @@ def relieve(diameter_text, pattern_number):
     try:
         value, unit = units.parse_size(diameter_text)
         diameter = units.to_drawing_units(value, unit, _open["code"], _open["name"])
+    except units.UnitError as e:
+        return json.dumps({"error": str(e)})
     except ValueError as e:
-        message = str(e)
-        prefix = _open["name"] + ": "
-        return json.dumps({"error": message[len(prefix):] if message.startswith(prefix) else message})
+        return json.dumps({"error": f"the tool diameter {diameter_text.strip()!r}: {e}"})
     report = relief.relieve(_open["doc"], diameter, pattern=PATTERN_NAMES[int(pattern_number)], layout=_open["layout"])
     corners = []
     for c in report.corners:

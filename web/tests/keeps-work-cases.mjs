@@ -7,9 +7,11 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+const DxfWriter = createRequire(import.meta.url)("dxf-writer");
 // Debian's Python, which has ezdxf (a python3 earlier on PATH may not).
 const PYTHON = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 const python = (script, ...args) => execFileSync(PYTHON, [path.join(here, script), ...args], { encoding: "utf8" });
@@ -86,7 +88,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     }
   });
 
-  test("a bare number and a unit on a drawing without units", async (context, base) => {
+  test("a bare number and a unit on drawings without units", async (context, base) => {
     const page = await openPage(context, base);
     assert.equal(await page.textContent("#units"), "units: drawing units");
     await page.selectOption("#examples", "l-shape.json");
@@ -100,6 +102,20 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     await page.click("#relieve-all");
     await page.waitForSelector("#report-box:not([hidden])");
     assert.match(await page.textContent("#report"), /tool ⌀ 1 drawing units;/);
+    // A DXF file whose $INSUNITS is 0 (unitless): the same, through the DXF layer.
+    const part = new DxfWriter();
+    part.drawPolyline([[0, 0], [8, 0], [8, 4], [4, 4], [4, 8], [0, 8]], true);
+    await page.setInputFiles("#file-input", { name: "unitless.dxf", mimeType: "application/dxf", buffer: Buffer.from(part.toDxfString()) });
+    await page.waitForSelector('body[data-drawing="unitless.dxf"]', { timeout: 60000 });
+    assert.equal(await page.textContent("#units"), "units: none declared");
+    const opened = await dump(page);
+    await page.fill("#tool-diameter", "0.125in");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /declares no units/.test(document.getElementById("notice").textContent));
+    assert.deepEqual(await dump(page), opened, "the DXF drawing stays");
+    await page.fill("#tool-diameter", "1");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /drawing units \(none declared\)/.test(document.getElementById("report").textContent));
     await page.close();
   });
 
@@ -115,8 +131,10 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     const text = JSON.stringify({ instance: 1, outlines });
     assert.ok(text.length > 3e6, `the drawing is ${text.length} bytes`);
     const page = await openPage(context, base, EXAMPLE);
+    // Painting twelve thousand outlines in a headless browser without a GPU takes seconds.
+    page.setDefaultTimeout(180000);
     await page.setInputFiles("#file-input", { name: "big.json", mimeType: "application/json", buffer: Buffer.from(text) });
-    await page.waitForSelector('body[data-drawing="big.json"]', { timeout: 120000 });
+    await page.waitForSelector('body[data-drawing="big.json"]');
     assert.equal((await dump(page)).segments.length, outlines.length, "every outline opened");
     // Zoomed in on the rectangle at (20, 12) + offset, its bottom line picked near the left end.
     const [x0, y0] = [20 + 0.1 / 3, 12 + 0.2 / 3];
