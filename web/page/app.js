@@ -299,7 +299,9 @@
       const at = c.at ? `(${c.at.map((v) => Number(v).toFixed(3)).join(", ")})` : "";
       html += `<tr class="${c.skipped ? "skipped" : ""}"><td>${at}</td><td></td></tr>`;
     }
-    box.innerHTML = html + "</table>";
+    // What the DXF layer left alone (outlines with splines, outlines inside blocks), and why.
+    const notes = (r.notRelieved || []).map((note) => `<p class="left-alone">left alone: ${escapeText(note)}</p>`);
+    box.innerHTML = html + "</table>" + notes.join("");
     // The texts may come from the engine: set them as text, not markup.
     box.querySelectorAll("tr:not(:first-child) td:last-child").forEach((td, i) => {
       td.textContent = rows[i].skipped ? `skipped: ${rows[i].reason || ""}` : rows[i].result || "relieved";

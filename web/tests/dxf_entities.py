@@ -18,6 +18,12 @@ def geometry(e):
         return g
     if kind == "TEXT":
         return {"text": e.dxf.text, "insert": list(e.dxf.insert)[:2], "height": e.dxf.height}
+    if kind == "POINT":
+        return {"location": list(e.dxf.location)[:2]}
+    if kind == "INSERT":
+        return {"name": e.dxf.name, "insert": list(e.dxf.insert)[:2]}
+    if kind == "SPLINE":
+        return {"control_points": [list(p)[:2] for p in e.control_points], "closed": e.closed}
     if kind == "LWPOLYLINE":
         return {"points": [list(p) for p in e.get_points("xyb")], "closed": e.closed}
     return {}

@@ -30,7 +30,7 @@ const removeFolder = (file) => fs.rmSync(path.dirname(file), { recursive: true, 
 
 
 export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE }) {
-  test("an inch DXF with layers, a text, a circle and a line on another layer: relieved and saved whole", async (context, base) => {
+  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-inch-"));
     const input = path.join(folder, "inch-part.dxf");
     python("inch_part_dxf.py", input);
@@ -39,7 +39,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     await page.setInputFiles("#file-input", input);
     await page.waitForSelector('body[data-drawing="inch-part.dxf"]', { timeout: 60000 });
     assert.equal(await page.textContent("#units"), "units: in", "the units shown");
-    assert.match(await page.textContent("#notice"), /kept in the file, not shown: 1 TEXT/);
+    assert.match(await page.textContent("#notice"), /kept in the file, not shown: 1 TEXT, 1 POINT, 1 INSERT/);
     await sound(page);
 
     // 3 mm in an inch drawing: 3 / 25.4 in; the arc relief's arc is the tool circle, radius D / 2.
@@ -53,6 +53,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     near(report.toolDiameter, diameter, "the tool diameter in drawing units");
     assert.match(await page.textContent("#report"), /tool ⌀ 0\.11811 drawing units \(in\), typed 3mm/);
     assert.equal(report.corners.filter((c) => !c.skipped).length, 2, `the slot's two corners: ${JSON.stringify(report.corners)}`);
+    assert.match(await page.textContent("#report"), /left alone: outline \d+: holds SPLINE curves/, "the spline outline left alone, and said");
     await shot(page, "20-inch-dxf-relieved");
 
     const saved = await downloaded(page, "#save-dxf");
