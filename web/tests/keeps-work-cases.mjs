@@ -198,29 +198,35 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     const relieved = await dump(page);
     assert.equal(await page.evaluate(() => window.kerfline.unsaved()), true, "the change is noted");
     // Reload, answered Stay: the page and its drawing stay.
+    const question = page.waitForEvent("dialog");
     await page.evaluate(() => { setTimeout(() => location.reload(), 0); });
-    await new Promise((r) => setTimeout(r, 500));
+    await question;
     assert.deepEqual(asked, ["beforeunload"], "asked before the reload");
     assert.deepEqual(await dump(page), relieved, "the drawing stays");
     // Saved: leaving asks nothing more.
     removeFolder(await downloaded(page, "#save-json"));
+    const closed = page.waitForEvent("close");
     await page.close({ runBeforeUnload: true });
-    await new Promise((r) => setTimeout(r, 300));
+    await closed;
     assert.deepEqual(asked, ["beforeunload"], "no question once saved");
-    assert.ok(page.isClosed(), "the page closed");
   });
 
   test("settings written in one tab are not undone by another", async (context, base) => {
     const first = await openPage(context, base);
     const second = await openPage(context, base);
-    const seen = (page) => page.evaluate(() => new Promise((r) => window.addEventListener("storage", r, { once: true })));
+    // A listener set up before the other tab writes, after the module's own: once it has heard
+    // the change, the module has too.
+    const listen = (page) => page.evaluate(() => {
+      window.heardStorage = new Promise((r) => window.addEventListener("storage", r, { once: true }));
+    });
+    const heard = (page) => page.evaluate(() => window.heardStorage.then(() => true));
     const stored = (page) => page.evaluate(() => localStorage.getItem("kerfline.registry") || "");
-    let heard = seen(second);
+    await listen(second);
     assert.ok(await first.evaluate(() => window.kerfline.saveSetting("mMainWidth", "5.5")));
-    await heard;
-    heard = seen(first);
+    assert.ok(await heard(second));
+    await listen(first);
     assert.ok(await second.evaluate(() => window.kerfline.saveSetting("mMainProtrude", "2.5")));
-    await heard;
+    assert.ok(await heard(first));
     assert.ok(await first.evaluate(() => window.kerfline.saveSetting("mMainCornerR", "0.25")));
     const text = await stored(first);
     for (const line of ["mMainWidth=5.5", "mMainProtrude=2.5", "mMainCornerR=0.25"]) {
