@@ -1,6 +1,7 @@
 // The registry store's file, kept in the page's local storage: the store itself is the portable
 // one (read afresh by every call, replaced by a rename on every change), so the file is read
-// from local storage once and written back after each rename onto it (the store writes no other way).
+// from local storage once, written back after each rename onto it (the store writes no other way),
+// and replaced when another tab changes the settings.
 #include <cstdlib>
 
 #include <emscripten.h>
@@ -29,6 +30,19 @@ EM_JS(void, MirrorStoreFile, (const char* path), {
       // As above: nothing to keep it in.
     }
   };
+  // Another tab changed the settings: this tab's file follows, so that its next change is made
+  // on theirs instead of writing back what it read before.
+  if (typeof window !== "undefined") {
+    window.addEventListener("storage", (e) => {
+      if (e.key !== null && e.key !== key) return;
+      try {
+        if (e.key !== null && e.newValue !== null) FS.writeFile(file, e.newValue);
+        else if (FS.analyzePath(file).exists) FS.unlink(file);
+      } catch (error) {
+        // The file cannot follow: it stays as this tab last wrote it.
+      }
+    });
+  }
   // The store replaces its file by a rename; it reads it afresh often, which needs no copy.
   const rename = FS.rename;
   FS.rename = (from, to) => {

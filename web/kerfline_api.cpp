@@ -2,12 +2,14 @@
 // page's JavaScript, which reads back the drawing (JSON dump), the picture (SVG) and the
 // transcript. Texts go in and out as UTF-8; a returned text lives until the next call.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include "command/command.h"
+#include "command/plugin_state.h"
 #include "platform/dialog_headless.h"
 #include "platform/registry.h"
 #include "platform/registry_web.h"
@@ -17,6 +19,7 @@
 #include "sim/sim.h"
 #include "sim/svg.h"
 #include "web/batch_bridge.h"
+#include "web/engine_json.h"
 
 namespace {
 
@@ -118,14 +121,39 @@ EMSCRIPTEN_KEEPALIVE void kf_key(const char* text) {
   sim::KeyIn(std::u16string(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size()));
 }
 
-// The drawing in the dump form (without the transcript).
-EMSCRIPTEN_KEEPALIVE const char* kf_drawing_json() { return Give(sim::JsonText(sim::DumpDrawing(false))); }
-
-// The same as one compact line, quicker to make and read back for a large drawing (the page's
-// undo states and the worker's input).
-EMSCRIPTEN_KEEPALIVE const char* kf_drawing_dump() {
+// The drawing in the dump form (without the transcript), on one line: the page parses it, and
+// laying out a drawing of megabytes for people takes seconds.
+EMSCRIPTEN_KEEPALIVE const char* kf_drawing_json() {
   return Give(sim::DumpDrawing(false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
+
+// The drawing as a user saves it: without what a running command shows only while it runs (its
+// temporary dimensions, stray ones, the angle previews, temporary segments) and the blink.
+// Laid out for people when asked (slower for a drawing of megabytes), else on one line.
+EMSCRIPTEN_KEEPALIVE const char* kf_saved_drawing_json(int pretty) {
+  nlohmann::json dump = sim::DumpDrawing(false);
+  std::set<int64_t> elements, segments;
+  if (sim::IsRunning()) {
+    const PluginState& state = ThePluginState();
+    for (const ElementId id : state.relief.dimensions) elements.insert(id);
+    for (const ElementId id : state.strayDimensions) elements.insert(id);
+    for (const SegmentId id : state.anglePreview.previewSegments) segments.insert(id);
+  }
+  nlohmann::json kept = nlohmann::json::array();
+  for (const nlohmann::json& segment : dump["segments"]) {
+    bool command = segment.value("temporary", false) || segments.count(segment.value("id", int64_t{0})) > 0;
+    for (const nlohmann::json& element : segment.value("elements", nlohmann::json::array()))
+      command = command || elements.count(element.value("id", int64_t{0})) > 0;
+    if (!command) kept.push_back(segment);
+  }
+  dump["segments"] = kept;
+  dump["blink"] = nullptr;
+  dump.erase("problems");
+  return Give(pretty ? sim::JsonText(dump) : dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The same, under the name the page's undo states and the worker's input take it by.
+EMSCRIPTEN_KEEPALIVE const char* kf_drawing_dump() { return kf_drawing_json(); }
 
 EMSCRIPTEN_KEEPALIVE const char* kf_drawing_svg() { return Give(sim::DrawingSvg()); }
 
@@ -194,6 +222,18 @@ EMSCRIPTEN_KEEPALIVE const char* kf_relieve_dump(const char* dumpJson, double to
   if (!web::RelieveAll(dump, toolDiameter, pattern, &report, &drawing, &error, ReportProgress)) return failed(error);
   return Give(nlohmann::json({{"report", report}, {"drawing", drawing}})
                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The engine for the page's Python DXF layer (engine_json.h): request and report as JSON. The
+// engine resets the host, so the open drawing is set up again as it was.
+EMSCRIPTEN_KEEPALIVE const char* kf_engine_relieve(const char* request) {
+  if (sim::IsRunning()) return Give(nlohmann::json({{"error", "the command is running: end it first"}}).dump());
+  const nlohmann::json before = sim::DumpDrawing(false);
+  std::string answer = web::RelieveJson(request);
+  SetUpHost();
+  std::string loadError;
+  sim::LoadDrawing(before, &loadError);
+  return Give(std::move(answer));
 }
 
 }  // extern "C"

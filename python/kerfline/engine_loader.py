@@ -16,6 +16,9 @@ def _candidates():
 
 
 def load():
+    # One set in place already: loaded before, or the page's own (web/python/page_engine.py).
+    if "kerfline._engine" in sys.modules:
+        return sys.modules["kerfline._engine"]
     for folder in _candidates():
         if not os.path.isdir(folder):
             continue

@@ -13,21 +13,12 @@
   await document.fonts.load('1em "Kerfline Nanum"', "가").catch(() => {});
   const layout = await (await fetch("dialog/layout.json")).json();
   const dialog = new PatternDialog($("pattern-dialog"), layout);
-  const M = await createKerfline({ kerflineDialog: dialog.hooks() });
-  const api = {
-    init: M.cwrap("kf_init", "number", []),
-    load: M.cwrap("kf_load_drawing", "string", ["string", "string"]),
-    loadPaths: M.cwrap("kf_load_paths", "string", ["string"]),
-    saveSetting: M.cwrap("kf_save_setting", "number", ["string", "string"]),
-    running: M.cwrap("kf_running", "number", []),
-    aperture: M.cwrap("kf_set_aperture", null, ["number"]),
-    json: M.cwrap("kf_drawing_json", "string", []),
-    dump: M.cwrap("kf_drawing_dump", "string", []),
-    svg: M.cwrap("kf_drawing_svg", "string", []),
-    transcript: M.cwrap("kf_transcript", "string", ["number"]),
-    soundness: M.cwrap("kf_soundness", "string", []),
-    restore: M.cwrap("kf_restore_drawing", "string", ["string"]),
-  };
+  // The module (wasm-module.js): a failure is said once, and the page goes on with a fresh one.
+  const kernel = await KerflineModule.start({ kerflineDialog: dialog.hooks() }, {
+    onFailure: (text) => notice(text),
+    onRecovered: () => { shown = 0; refresh(); },
+  });
+  const api = kernel.api;
   const undo = new KerflineUndo({
     dump: () => JSON.parse(api.dump()),
     restore: (text) => api.restore(text),
@@ -40,16 +31,19 @@
   // one at a time.
   let busy = Promise.resolve();
   function event(name, types = [], args = []) {
-    busy = busy.then(() => M.ccall(name, null, types, args, { async: true }))
-      .then(() => { refresh(); undo.record(); }, (e) => notice(String(e)));
+    busy = busy.then(() => kernel.event(name, types, args))
+      .then(() => { refresh(); undo.record(); }, (e) => { if (!kernel.isFailure(e)) notice(String(e)); });
     return busy;
   }
+  // The DXF file the drawing came from, kept whole by the DXF layer (dxf-layer.js) for the save:
+  // {name, units}; null for a drawing of our JSON.
+  let dxfSource = null;
 
   // --- the view: a center in drawing units and a zoom, kept across redraws ---------------
   let frame = { scale: 1, ox: 0, oy: 0 };  // drawing -> picture units: x' = ox + x*scale, y' = oy - y*scale
   let picture = { w: 1, h: 1 };
   let view = null;                           // {cx, cy, upp}: drawing units per screen pixel
-  let svgNode = null, shown = 0, report = null;
+  let svgNode = null, shown = 0, report = null, shownSvg = null, markedReport = null;
   // Fitted and untouched since: a change of the window's size fits again. Once the person zooms,
   // pans or picks, the view stays put (a resize keeps its centre and zoom).
   let untouched = true;
@@ -83,7 +77,25 @@
   }
 
   function refresh() {
-    const doc = new DOMParser().parseFromString(api.svg(), "image/svg+xml");
+    const svgText = api.svg();
+    // The same picture with the same marks stays as it is: rebuilding thousands of outlines
+    // takes seconds.
+    if (svgText !== shownSvg || report !== markedReport || !svgNode) showPicture(svgText);
+    if (!view) fit(); else applyView();
+    readTranscript();
+    $("start").disabled = api.running() === 1;
+    $("end").disabled = api.running() !== 1;
+    $("status").textContent = api.running() ? "command running" : "ready";
+    // The picture tells cheaply whether the drawing changed (a dump of megabytes takes seconds).
+    if (svgText !== shownSvg) {
+      shownSvg = svgText;
+      KerflineUnsaved.now(svgText);
+      kernel.rememberSoon();
+    }
+  }
+
+  function showPicture(svgText) {
+    const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
     const node = document.importNode(doc.documentElement, true);
     const [scale, ox, oy] = (node.getAttribute("data-drawing-frame") || "1 0 0").split(" ").map(Number);
     frame = { scale, ox, oy };
@@ -93,13 +105,13 @@
     node.setAttribute("preserveAspectRatio", "xMidYMid meet");
     KerflineView.layer(node);
     if (report) markSkipped(node);
+    markedReport = report;
     if (svgNode) svgNode.replaceWith(node); else canvas.append(node);
     svgNode = node;
-    if (!view) fit(); else applyView();
-    readTranscript();
-    $("start").disabled = api.running() === 1;
-    $("end").disabled = api.running() !== 1;
-    $("status").textContent = api.running() ? "command running" : "ready";
+  }
+
+  function showUnits() {
+    $("units").textContent = dxfSource ? `units: ${dxfSource.units || "none declared"}` : "units: drawing units";
   }
 
   // --- the transcript and the command line ----------------------------------------------
@@ -164,21 +176,32 @@
     $("report-box").hidden = true;
     notice("");
     view = null;
+    dxfSource = null;
+    KerflineDxfLayer.close();
+    showUnits();
     refresh();
+    KerflineUnsaved.kept(shownSvg);
     opened(name);
     return true;
   }
 
-  function openDxfText(text, name) {
-    let read;
-    try {
-      read = KerflineDxf.readPaths(text);
-    } catch (e) {
-      notice(`${name} was not opened: ${e.message}`);
+  // A DXF file opened by the DXF layer: its chosen layout's curves shown and chained, the
+  // document kept whole for the save.
+  async function openDxf(bytes, name) {
+    if (api.running()) {
+      notice(`${name} was not opened: the command is running: end it before opening another drawing`);
       return false;
     }
-    if (!read.paths.length) {
-      notice(`${name} was not opened: it holds no lines, arcs, circles or polylines`);
+    notice("the DXF layer is reading the file…", true);
+    let read;
+    try {
+      read = await KerflineDxfLayer.open(bytes, name, (request) => api.engineRelieve(request));
+    } catch (e) {
+      if (!kernel.isFailure(e)) notice(`${name} was not opened: the DXF layer failed (${e.message})`);
+      return false;
+    }
+    if (read.error) {
+      notice(`${name} was not opened: ${read.error}`);
       return false;
     }
     const error = api.loadPaths(JSON.stringify(read.paths));
@@ -186,25 +209,23 @@
       notice(`${name} was not opened: ${error}`);
       return false;
     }
-    const skipped = Object.entries(read.ignored).map(([t, n]) => `${n} ${t}`).join(", ");
+    dxfSource = { name, units: read.units };
     report = null;
     $("report-box").hidden = true;
-    notice(`${name}: ${read.paths.length} entities chained` + (skipped ? `; left out: ${skipped}` : ""), true);
+    showDxfRead(name, read);
     view = null;
+    shown = 0;
+    showUnits();
     refresh();
+    dxfSource.shown = shownSvg;
+    KerflineUnsaved.kept(shownSvg);
     opened(name);
     return true;
   }
 
-  function openFile(file) {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const text = String(reader.result);
-      if (/\.dxf$/i.test(file.name)) openDxfText(text, file.name);
-      else openDrawingText(text, file.name);
-    };
-    reader.onerror = () => notice(`${file.name} could not be read`);
-    reader.readAsText(file);
+  function showDxfRead(name, read) {
+    const kept = Object.entries(read.kept).map(([t, n]) => `${n} ${t}`).join(", ");
+    notice(`${name}: ${read.paths.length} curves of ${read.layout} shown` + (kept ? `; kept in the file, not shown: ${kept}` : ""), true);
   }
 
   // A drawing was opened: its name names the downloads, and undo starts from it.
@@ -230,8 +251,20 @@
     }).catch((e) => notice(String(e)));
   }
 
-  function download(name, type, text) {
-    const url = URL.createObjectURL(new Blob([text], { type }));
+
+  function openFile(file) {
+    const reader = new FileReader();
+    const dxf = /\.dxf$/i.test(file.name);
+    reader.onload = () => {
+      if (dxf) openDxf(new Uint8Array(reader.result), file.name);
+      else openDrawingText(String(reader.result), file.name);
+    };
+    reader.onerror = () => notice(`${file.name} could not be read`);
+    if (dxf) reader.readAsArrayBuffer(file); else reader.readAsText(file);
+  }
+
+  function download(name, type, data) {
+    const url = URL.createObjectURL(new Blob([data], { type }));
     const a = document.createElement("a");
     a.href = url;
     a.download = name;
@@ -241,12 +274,22 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
-  function dxfText() { return KerflineDxf.writeOutlines(JSON.parse(api.json())); }
+  function dxfText() { return KerflineDxf.writeOutlines(JSON.parse(kernel.saved())); }
 
   // --- relieving every inside corner ------------------------------------------------------
   async function relieveAll() {
     const text = $("tool-diameter").value.trim();
+    if (api.running()) {
+      notice("the command is running: end it first");
+      return;
+    }
+    if (dxfSource) return relieveDxf(text);
+    // A drawing of our JSON declares no units: a bare number, in drawing units.
     const diameter = Number(text);
+    if (/^[-+]?[0-9.]+(e[-+]?[0-9]+)?\s*[a-z"]+$/i.test(text)) {
+      notice(`the tool diameter "${text}" has a unit, but the drawing declares no units: give it as a plain number in drawing units`);
+      return;
+    }
     if (!text || !Number.isFinite(diameter) || diameter <= 0) {
       notice(`the tool diameter "${text}" is no positive number`);
       return;
@@ -284,8 +327,47 @@
     undo.record();
   }
 
+  // The DXF file's document relieved by the DXF layer as kerfline-dxf does it; the page shows
+  // its curves afterwards.
+  function relieveDxf(text) {
+    let result;
+    try {
+      result = KerflineDxfLayer.relieve(text, Number($("batch-pattern").value));
+    } catch (e) {
+      if (!kernel.isFailure(e)) notice(`the DXF layer failed: ${e.message}`);
+      return;
+    }
+    if (result.error) {
+      notice(result.error);
+      return;
+    }
+    if (!result.report.corners.length) {
+      notice("nothing to relieve: the drawing has no inside corners");
+      return;
+    }
+    const error = api.loadPaths(JSON.stringify(result.shown.paths));
+    if (error) {
+      notice(error);
+      return;
+    }
+    notice("");
+    shown = 0;
+    report = result.report;
+    showReport(report);
+    refresh();
+    dxfSource.shown = shownSvg;
+    undo.record();
+  }
+
+  // The tool's diameter as the report gives it: in drawing units, and in which.
+  function toolText(r) {
+    const units = r.units === undefined ? "drawing units" : r.units ? `drawing units (${r.units})` : "drawing units (none declared)";
+    const typed = r.toolText && Number(r.toolText) !== Number(r.toolDiameter) ? `, typed ${r.toolText}` : "";
+    return `tool ⌀ ${Number(Number(r.toolDiameter).toPrecision(6))} ${units}${typed}`;
+  }
+
   function showReport(r) {
-    KerflineReport.render($("report"), r);
+    KerflineReport.render($("report"), r, toolText(r));
     $("report-box").hidden = false;
   }
 
@@ -311,8 +393,9 @@
     const name = e.target.value;
     e.target.value = "";
     if (!name) return;
-    const text = await (await fetch(`examples/${name}`)).text();
-    if (/\.dxf$/i.test(name)) openDxfText(text, name); else openDrawingText(text, name);
+    const answer = await fetch(`examples/${name}`);
+    if (/\.dxf$/i.test(name)) openDxf(new Uint8Array(await answer.arrayBuffer()), name);
+    else openDrawingText(await answer.text(), name);
   });
   $("open-file").addEventListener("click", () => $("file-input").click());
   $("file-input").addEventListener("change", (e) => {
@@ -328,13 +411,29 @@
   $("end").addEventListener("click", () => event("kf_end"));
   $("fit").addEventListener("click", fit);
   $("relieve-all").addEventListener("click", relieveAll);
-  $("save-json").addEventListener("click", () => download(downloadName("json"), "application/json", api.json()));
+  $("save-json").addEventListener("click", () => {
+    download(downloadName("json"), "application/json", kernel.saved());
+    KerflineUnsaved.kept(shownSvg);
+  });
   $("save-svg").addEventListener("click", () => download(downloadName("svg"), "image/svg+xml", KerflineView.cleanSvg(api.svg())));
-  $("save-dxf").addEventListener("click", () => {
+  $("save-dxf").addEventListener("click", saveDxf);
+  // A drawing from a DXF file is saved whole by the DXF layer; one of our JSON as its outlines.
+  function saveDxf() {
+    if (dxfSource) {
+      const changed = shownSvg !== dxfSource.shown;
+      if (changed) {
+        notice(`the command changed the drawing since ${dxfSource.name} was opened or relieved; Save DXF writes the ` +
+          "file as the DXF layer holds it, without those changes: save the drawing as JSON to keep them");
+        return;
+      }
+      download(downloadName("dxf"), "application/dxf", KerflineDxfLayer.save());
+      KerflineUnsaved.kept(dxfSource.shown);
+      return;
+    }
     const { text, outlines } = dxfText();
     if (!outlines) notice("the drawing has no outlines to save as DXF");
     else download(downloadName("dxf"), "application/dxf", text);
-  });
+  }
   keyin.addEventListener("keydown", (e) => {
     if (e.key === "Enter") {
       const text = keyin.value;
@@ -425,6 +524,8 @@
     svg: () => api.svg(),
     transcript: () => JSON.parse(api.transcript(0)),
     dxf: () => dxfText().text,
+    module: () => kernel.module(),
+    unsaved: () => KerflineUnsaved.changed,
     toScreen: (x, y) => {
       const r = canvas.getBoundingClientRect();
       return [r.left + r.width / 2 + (x - view.cx) / view.upp, r.top + r.height / 2 - (y - view.cy) / view.upp];
@@ -434,7 +535,7 @@
     lastReport: () => report,
     soundness: () => api.soundness(),
     saveSetting: (name, value) => api.saveSetting(name, value) === 1,
-    openDrawingText, openDxfText,
+    openDrawingText, openDxf,
     view: () => ({ ...view }),
   };
   KerflineToggles.wire(canvas);

@@ -15,6 +15,19 @@ self.onmessage = async (message) => {
       self.postMessage({ progress: [done, total] });
     },
   });
-  const text = M.ccall("kf_relieve_dump", "string", ["string", "number", "number"], [dump, diameter, pattern]);
+  // The dump goes in on the module's heap: a drawing of megabytes does not fit on its stack.
+  const size = M.lengthBytesUTF8(dump) + 1;
+  const at = M._malloc(size);
+  if (!at) {
+    self.postMessage({ result: { error: `no memory for a drawing of ${size} bytes` } });
+    return;
+  }
+  M.stringToUTF8(dump, at, size);
+  let text;
+  try {
+    text = M.ccall("kf_relieve_dump", "string", ["number", "number", "number"], [at, diameter, pattern]);
+  } finally {
+    M._free(at);
+  }
   self.postMessage({ result: JSON.parse(text) });
 };

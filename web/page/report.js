@@ -5,7 +5,9 @@
 const KerflineReport = (() => {
   const PAGE = 25;
 
-  function render(box, r) {
+  // `tool`: the tool's diameter as the page says it (with its units); the notes of what was left
+  // alone follow the list.
+  function render(box, r, tool = `tool ⌀ ${Number(r.toolDiameter)}`) {
     const rows = (r.corners || []).map((c, i) => ({ ...c, i }));
     rows.sort((a, b) => Number(b.skipped) - Number(a.skipped) || a.i - b.i);
     const skipped = rows.filter((c) => c.skipped).length;
@@ -13,13 +15,20 @@ const KerflineReport = (() => {
     details.open = true;
     const summary = document.createElement("summary");
     summary.textContent = `${rows.length - skipped} of ${rows.length} inside corners relieved` +
-      (skipped ? `, ${skipped} skipped` : "") + ` (pattern ${Number(r.pattern)}, tool ⌀ ${Number(r.toolDiameter)}; ` +
+      (skipped ? `, ${skipped} skipped` : "") + ` (pattern ${Number(r.pattern)}, ${tool}; ` +
       `${Number(r.parts)} parts, ${Number(r.holes)} holes)`;
     details.append(summary);
     const table = document.createElement("table");
     const pager = document.createElement("div");
     pager.className = "pager";
     details.append(table, pager);
+    // What was left alone (outlines with splines, outlines inside blocks), and why.
+    for (const note of r.notRelieved || []) {
+      const p = document.createElement("p");
+      p.className = "left-alone";
+      p.textContent = `left alone: ${note}`;
+      details.append(p);
+    }
     let page = 0;
     const pages = Math.max(1, Math.ceil(rows.length / PAGE));
     function show() {

@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
 import "./daily-tool-tests.mjs";
+import { keepsWorkCases } from "./keeps-work-cases.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
@@ -137,11 +138,13 @@ test("the arc overcut by a click, then B typed", async (context, base) => {
   nearPoint(arcs[0].center, [2, 1.5], "arc center");
   nearPoint(arcs[0].end, [4, 0], "arc end");
   await shot(page, "04-b-retyped");
-  // Saved as JSON: the drawing as the page's API dumps it.
+  // Saved as JSON: the drawing as the page's API dumps it, without the running command's dimensions.
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-json")]);
   const saved = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-json-")), "saved.json");
   await download.saveAs(saved);
-  assert.deepEqual(JSON.parse(fs.readFileSync(saved, "utf8")), await dump(page), "the saved JSON is the drawing");
+  const drawing = await dump(page);
+  assert.deepEqual(JSON.parse(fs.readFileSync(saved, "utf8")), { ...drawing, segments: figures(drawing), blink: null },
+    "the saved JSON is the drawing");
   fs.rmSync(path.dirname(saved), { recursive: true, force: true });
   await page.close();
 });
@@ -387,10 +390,28 @@ function plateDxf() {
 }
 const SLOT_AND_POCKET_CORNERS = [[25, 15], [15, 15], [5, 5], [15, 5], [15, 11], [5, 11]];
 
-// The vertices and bulges of the closed polylines of a DXF text.
-function savedOutlines(text) {
+// The curves of a DXF text: end points of LINEs and ARCs, polylines' vertices, and the radius of
+// every arc (ARCs and bulges).
+function savedCurves(text) {
   const dxf = new DxfParser().parseSync(text);
-  return dxf.entities.filter((e) => e.type === "LWPOLYLINE").map((e) => ({ closed: e.shape, vertices: e.vertices }));
+  const points = [], radii = [], polylines = [];
+  for (const e of dxf.entities) {
+    if (e.type === "LINE") points.push(...e.vertices);
+    if (e.type === "ARC") {
+      for (const a of [e.startAngle, e.endAngle]) points.push({ x: e.center.x + e.radius * Math.cos(a), y: e.center.y + e.radius * Math.sin(a) });
+      radii.push(e.radius);
+    }
+    if (e.type === "LWPOLYLINE") {
+      polylines.push(e);
+      points.push(...e.vertices);
+      e.vertices.forEach((v, i) => {
+        if (!v.bulge) return;
+        const w = e.vertices[(i + 1) % e.vertices.length];
+        radii.push(Math.hypot(w.x - v.x, w.y - v.y) / (2 * Math.sin(2 * Math.atan(Math.abs(v.bulge)))));
+      });
+    }
+  }
+  return { points, radii, polylines, types: dxf.entities.map((e) => e.type) };
 }
 
 async function openFileOnPage(page, name, text) {
@@ -426,24 +447,19 @@ test("a DXF part: opened, every inside corner relieved, saved as DXF", async (co
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-dxf")]);
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-dxf-")), "saved.dxf");
   await download.saveAs(file);
-  const outlines = savedOutlines(fs.readFileSync(file, "utf8"));
+  const curves = savedCurves(fs.readFileSync(file, "utf8"));
   fs.rmSync(path.dirname(file), { recursive: true, force: true });
-  assert.equal(outlines.length, 2, "two outlines saved");
-  assert.ok(outlines.every((o) => o.closed), "closed polylines");
-  const vertices = outlines.flatMap((o) => o.vertices);
+  // The plate stays LINEs (and ARCs for its reliefs), the pocket one closed polyline.
+  assert.equal(curves.polylines.length, 1, "the pocket is still one polyline");
+  assert.ok(curves.polylines[0].shape, "closed");
+  assert.ok(curves.types.filter((t) => t === "LINE").length >= 8, "the plate's lines are lines");
   for (const c of report.corners) {
-    const kept = vertices.some((v) => Math.hypot(v.x - c.at[0], v.y - c.at[1]) < 1e-6);
+    const kept = curves.points.some((v) => Math.hypot(v.x - c.at[0], v.y - c.at[1]) < 1e-6);
     assert.equal(kept, c.skipped, `corner ${c.at}: ${c.skipped ? "kept" : "cut away"} in the saved file`);
   }
   // Each relieved corner brings an arc the tool can cut: radius at least D / 2.
-  const arcs = outlines.flatMap((o) => o.vertices.map((v, i) => [v, o.vertices[(i + 1) % o.vertices.length]]))
-    .filter(([v]) => v.bulge);
-  assert.ok(arcs.length >= relieved.length, "an arc for each relief");
-  for (const [v, w] of arcs) {
-    const sweep = 4 * Math.atan(Math.abs(v.bulge));
-    const radius = Math.hypot(w.x - v.x, w.y - v.y) / (2 * Math.sin(sweep / 2));
-    assert.ok(radius >= 1 - 1e-9, `arc radius ${radius} at (${v.x}, ${v.y}) is at least D / 2`);
-  }
+  assert.ok(curves.radii.length >= relieved.length, "an arc for each relief");
+  for (const radius of curves.radii) assert.ok(radius >= 1 - 1e-9, `arc radius ${radius} is at least D / 2`);
   await page.close();
 });
 
@@ -469,10 +485,11 @@ test("DXF files with nothing to relieve are refused and the open drawing stays",
   assert.deepEqual(await dump(page), rectangle, "the rectangle stays");
   await page.fill("#tool-diameter", "three");
   await page.click("#relieve-all");
-  await page.waitForFunction(() => /no positive number/.test(document.getElementById("notice").textContent));
+  await page.waitForFunction(() => /not a size/.test(document.getElementById("notice").textContent));
   assert.deepEqual(await dump(page), rectangle, "still the rectangle");
   await page.close();
 });
 
+keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE });
 
 await runAll();

@@ -1,6 +1,6 @@
 // Build step of the page: the pattern dialog's layout and texts read from the module's own
-// resource script, its seven bitmaps converted to PNG, and the npm DXF reader and writer put
-// beside the page as browser scripts. Usage: node build-assets.mjs SOURCE_DIR OUTPUT_DIR
+// resource script, its seven bitmaps converted to PNG, the npm DXF writer put beside the page as
+// a browser script, and the DXF layer's Pyodide and Python files. Usage: node build-assets.mjs SOURCE_DIR OUTPUT_DIR
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -139,10 +139,8 @@ const examples = fs.readdirSync(path.join(source, "examples"))
   .filter((f) => (f.endsWith(".json") && !f.endsWith(".expected.json")) || f.endsWith(".dxf")).sort();
 fs.writeFileSync(path.join(output, "examples", "index.json"), JSON.stringify(examples));
 
-// --- the npm DXF reader and writer as browser scripts -----------------------------------------
+// --- the npm DXF writer as a browser script ----------------------------------------------------
 const modules = path.join(source, "web", "node_modules");
-fs.copyFileSync(path.join(modules, "dxf-parser", "dist", "dxf-parser.js"), path.join(output, "vendor", "dxf-parser.js"));
-fs.copyFileSync(path.join(modules, "dxf-parser", "LICENSE"), path.join(output, "vendor", "dxf-parser.LICENSE"));
 
 // dxf-writer is CommonJS in plain files: each file becomes one entry of a small module table.
 const writerDir = path.join(modules, "dxf-writer");
@@ -171,3 +169,33 @@ window.DxfWriter = load("index.js");
 `;
 fs.writeFileSync(path.join(output, "vendor", "dxf-writer.js"), bundle);
 fs.copyFileSync(path.join(writerDir, "LICENSE"), path.join(output, "vendor", "dxf-writer.LICENSE"));
+
+// --- the DXF layer: Pyodide, and ezdxf with its pure-Python dependencies from Debian ----------
+// The page runs python/kerfline with Debian's ezdxf in the npm Pyodide (its Python 3.11 is
+// Debian's), all served from here: vendor/pyodide/ and one JSON of the Python files.
+const pyodideDir = path.join(modules, "pyodide");
+fs.mkdirSync(path.join(output, "vendor", "pyodide"), { recursive: true });
+for (const file of ["pyodide.js", "pyodide.asm.js", "pyodide.asm.wasm", "python_stdlib.zip", "pyodide-lock.json", "package.json"]) {
+  fs.copyFileSync(path.join(pyodideDir, file), path.join(output, "vendor", "pyodide", file));
+}
+const debianPython = process.env.KERFLINE_DEBIAN_PYTHON || "/usr/lib/python3/dist-packages";
+const pythonFiles = {};
+function addPython(from, as) {
+  const stat = fs.statSync(from);
+  if (stat.isDirectory()) {
+    for (const name of fs.readdirSync(from).sort()) {
+      if (name !== "__pycache__") addPython(path.join(from, name), `${as}/${name}`);
+    }
+  } else if (from.endsWith(".py")) {
+    pythonFiles[as] = fs.readFileSync(from, "utf8");
+  }
+}
+for (const name of ["ezdxf", "pyparsing", "typing_extensions.py"]) {
+  const from = path.join(debianPython, name);
+  if (!fs.existsSync(from)) throw new Error(`${from} is missing: the page's DXF layer needs Debian's python3-ezdxf`);
+  addPython(from, name);
+}
+addPython(path.join(source, "python", "kerfline"), "kerfline");
+for (const name of fs.readdirSync(path.join(source, "web", "python"))) addPython(path.join(source, "web", "python", name), name);
+fs.mkdirSync(path.join(output, "python"), { recursive: true });
+fs.writeFileSync(path.join(output, "python", "files.json"), JSON.stringify(pythonFiles));

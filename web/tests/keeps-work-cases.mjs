@@ -1,0 +1,268 @@
+// Browser cases for what the page must never lose of a user's work: a DXF file saved whole
+// (read back with ezdxf and compared entity by entity), a drawing of megabytes opened and
+// worked in, a module failure recovered, the command's temporary dimensions kept out of the
+// saved JSON, changes not saved guarded on leaving, and settings of two tabs kept together.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const DxfWriter = createRequire(import.meta.url)("dxf-writer");
+// Debian's Python, which has ezdxf (a python3 earlier on PATH may not).
+const PYTHON = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+const python = (script, ...args) => execFileSync(PYTHON, [path.join(here, script), ...args], { encoding: "utf8" });
+
+const near = (actual, expected, what, tolerance = 1e-9) =>
+  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not ${expected}`);
+
+async function downloaded(page, button) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-saved-")), download.suggestedFilename());
+  await download.saveAs(file);
+  return file;
+}
+
+const removeFolder = (file) => fs.rmSync(path.dirname(file), { recursive: true, force: true });
+
+
+export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE }) {
+  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-inch-"));
+    const input = path.join(folder, "inch-part.dxf");
+    python("inch_part_dxf.py", input);
+    const before = JSON.parse(python("dxf_entities.py", input));
+    const page = await openPage(context, base);
+    await page.setInputFiles("#file-input", input);
+    await page.waitForSelector('body[data-drawing="inch-part.dxf"]', { timeout: 60000 });
+    assert.equal(await page.textContent("#units"), "units: in", "the units shown");
+    assert.match(await page.textContent("#notice"), /kept in the file, not shown: 1 TEXT, 1 POINT, 1 INSERT/);
+    await sound(page);
+
+    // 3 mm in an inch drawing: 3 / 25.4 in; the arc relief's arc is the tool circle, radius D / 2.
+    await page.fill("#tool-diameter", "3mm");
+    await page.selectOption("#batch-pattern", "1");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    await sound(page);
+    const report = await page.evaluate(() => window.kerfline.lastReport());
+    const diameter = 3 / 25.4;
+    near(report.toolDiameter, diameter, "the tool diameter in drawing units");
+    assert.match(await page.textContent("#report"), /tool ⌀ 0\.11811 drawing units \(in\), typed 3mm/);
+    assert.equal(report.corners.filter((c) => !c.skipped).length, 2, `the slot's two corners: ${JSON.stringify(report.corners)}`);
+    assert.match(await page.textContent("#report"), /left alone: outline \d+: holds SPLINE curves/, "the spline outline left alone, and said");
+    await shot(page, "20-inch-dxf-relieved");
+
+    const saved = await downloaded(page, "#save-dxf");
+    const after = JSON.parse(python("dxf_entities.py", saved));
+    removeFolder(saved);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+
+    assert.equal(after.version, before.version, "the DXF version");
+    assert.equal(after.insunits, 1, "$INSUNITS stays inches");
+    assert.deepEqual(after.layers, before.layers, "the layers with their colours and line types");
+    const byHandle = new Map(after.entities.map((e) => [e.handle, e]));
+    // The slot's bottom and its two sides meet the relieved corners; everything else is as it was.
+    const corners = [[1.5, 1.5], [2.5, 1.5]];
+    const touches = (e) => e.type === "LINE" && corners.some((c) => [e.start, e.end].some((p) => Math.hypot(p[0] - c[0], p[1] - c[1]) < 1e-9));
+    for (const e of before.entities) {
+      const kept = byHandle.get(e.handle);
+      assert.ok(kept, `${e.type} ${e.handle} on ${e.layer} is still there`);
+      if (touches(e)) {
+        assert.deepEqual([kept.type, kept.layer, kept.color, kept.linetype], [e.type, e.layer, e.color, e.linetype], `${e.handle} keeps its kind and layer`);
+      } else {
+        assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
+      }
+    }
+    const added = after.entities.filter((e) => !before.entities.some((b) => b.handle === e.handle));
+    assert.equal(added.length, 2, `two relief arcs added: ${JSON.stringify(added)}`);
+    for (const arc of added) {
+      assert.deepEqual([arc.type, arc.layer], ["ARC", "CUT"], "a relief arc on the side's layer");
+      near(arc.radius, diameter / 2, "the relief arc's radius", 1e-9);
+      // The tool circle runs through the corner it reliefs.
+      assert.ok(corners.some((c) => Math.abs(Math.hypot(c[0] - arc.center[0], c[1] - arc.center[1]) - diameter / 2) < 1e-9),
+        `the arc centred at ${arc.center} runs through a slot corner`);
+    }
+  });
+
+  test("a bare number and a unit on drawings without units", async (context, base) => {
+    const page = await openPage(context, base);
+    assert.equal(await page.textContent("#units"), "units: drawing units");
+    await page.selectOption("#examples", "l-shape.json");
+    await page.waitForSelector('body[data-drawing="l-shape.json"]');
+    const before = await dump(page);
+    await page.fill("#tool-diameter", "3mm");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /declares no units/.test(document.getElementById("notice").textContent));
+    assert.deepEqual(await dump(page), before, "the drawing stays");
+    await page.fill("#tool-diameter", "1");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    assert.match(await page.textContent("#report"), /tool ⌀ 1 drawing units;/);
+    // A DXF file whose $INSUNITS is 0 (unitless): the same, through the DXF layer.
+    const part = new DxfWriter();
+    part.drawPolyline([[0, 0], [8, 0], [8, 4], [4, 4], [4, 8], [0, 8]], true);
+    await page.setInputFiles("#file-input", { name: "unitless.dxf", mimeType: "application/dxf", buffer: Buffer.from(part.toDxfString()) });
+    await page.waitForSelector('body[data-drawing="unitless.dxf"]', { timeout: 60000 });
+    assert.equal(await page.textContent("#units"), "units: none declared");
+    const opened = await dump(page);
+    await page.fill("#tool-diameter", "0.125in");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /declares no units/.test(document.getElementById("notice").textContent));
+    assert.deepEqual(await dump(page), opened, "the DXF drawing stays");
+    await page.fill("#tool-diameter", "1");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /drawing units \(none declared\)/.test(document.getElementById("report").textContent));
+    await page.close();
+  });
+
+  test("a JSON drawing of 3 MB opens, and a pick in it builds the relief", async (context, base) => {
+    // 110 x 110 rectangles of 10 x 6, with coordinates as an export writes them (full precision).
+    const outlines = [];
+    for (let i = 0; i < 110; ++i) {
+      for (let j = 0; j < 110; ++j) {
+        const x = i * 20 + 0.1 / 3, y = j * 12 + 0.2 / 3;
+        outlines.push({ closed: true, start: [x, y], path: [{ line: [x + 10, y] }, { line: [x + 10, y + 6] }, { line: [x, y + 6] }, { line: [x, y] }] });
+      }
+    }
+    const text = JSON.stringify({ instance: 1, outlines });
+    assert.ok(text.length > 3e6, `the drawing is ${text.length} bytes`);
+    const page = await openPage(context, base, EXAMPLE);
+    // Painting twelve thousand outlines in a headless browser without a GPU takes seconds.
+    page.setDefaultTimeout(180000);
+    await page.setInputFiles("#file-input", { name: "big.json", mimeType: "application/json", buffer: Buffer.from(text) });
+    await page.waitForSelector('body[data-drawing="big.json"]');
+    assert.equal((await dump(page)).segments.length, outlines.length, "every outline opened");
+    // Zoomed in on the rectangle at (20, 12) + offset, its bottom line picked near the left end.
+    const [x0, y0] = [20 + 0.1 / 3, 12 + 0.2 / 3];
+    const [sx, sy] = await page.evaluate(([x, y]) => window.kerfline.toScreen(x, y), [x0 + 1, y0]);
+    await page.mouse.move(sx, sy);
+    await page.mouse.wheel(0, -3000);
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, x0 + 1, y0);
+    await idle(page);
+    await sound(page);
+    const arcs = arcsOf(await dump(page));
+    assert.equal(arcs.length, 1, "one relief");
+    // The arc overcut of B = 3, A = 1 at the corner: centre (sqrt 5, 2) from the corner.
+    near(arcs[0].center[0], x0 + Math.sqrt(5), "arc centre x", 1e-6);
+    near(arcs[0].center[1], y0 + 2, "arc centre y", 1e-6);
+    await page.close();
+  });
+
+  test("saving JSON while the command runs leaves out its temporary dimensions", async (context, base) => {
+    const page = await openPage(context, base, EXAMPLE);
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 1, 0);
+    await idle(page);
+    const running = await dump(page);
+    assert.equal(running.segments.filter((s) => s.type === 1).length, 3, "the command shows A, B and C");
+    const file = await downloaded(page, "#save-json");
+    const saved = JSON.parse(fs.readFileSync(file, "utf8"));
+    assert.equal(saved.segments.filter((s) => s.type === 1 || s.temporary).length, 0, "no dimension of the command saved");
+    assert.deepEqual(saved.segments, figures(running), "every figure of the drawing saved");
+    assert.equal(saved.blink, null, "nothing blinks in the saved drawing");
+    // It opens again once the command has ended, with its relief.
+    await page.click("#end");
+    await idle(page);
+    await page.setInputFiles("#file-input", file);
+    await page.waitForSelector('body[data-drawing="drawing.json"]');
+    removeFolder(file);
+    await sound(page);
+    assert.equal(arcsOf(await dump(page)).length, 1, "the relief is in the saved drawing");
+    await page.close();
+  });
+
+  test("leaving or reloading with changes not saved asks first", async (context, base) => {
+    const page = await openPage(context, base, EXAMPLE);
+    await page.selectOption("#examples", "l-shape.json");
+    await page.waitForSelector('body[data-drawing="l-shape.json"]');
+    const asked = [];
+    page.on("dialog", (d) => { asked.push(d.type()); d.dismiss(); });
+    // Nothing changed yet: a reload asks nothing.
+    await page.click("#fit");
+    await page.reload();
+    await page.waitForSelector("body[data-ready='1']");
+    assert.deepEqual(asked, [], "no question for a drawing as opened");
+    await page.selectOption("#examples", "l-shape.json");
+    await page.waitForSelector('body[data-drawing="l-shape.json"]');
+    await page.fill("#tool-diameter", "1");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    const relieved = await dump(page);
+    assert.equal(await page.evaluate(() => window.kerfline.unsaved()), true, "the change is noted");
+    // Reload, answered Stay: the page and its drawing stay.
+    const question = page.waitForEvent("dialog");
+    await page.evaluate(() => { setTimeout(() => location.reload(), 0); });
+    await question;
+    assert.deepEqual(asked, ["beforeunload"], "asked before the reload");
+    assert.deepEqual(await dump(page), relieved, "the drawing stays");
+    // Saved: leaving asks nothing more.
+    removeFolder(await downloaded(page, "#save-json"));
+    const closed = page.waitForEvent("close");
+    await page.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(asked, ["beforeunload"], "no question once saved");
+  });
+
+  test("settings written in one tab are not undone by another", async (context, base) => {
+    const first = await openPage(context, base);
+    const second = await openPage(context, base);
+    // A listener set up before the other tab writes, after the module's own: once it has heard
+    // the change, the module has too.
+    const listen = (page) => page.evaluate(() => {
+      window.heardStorage = new Promise((r) => window.addEventListener("storage", r, { once: true }));
+    });
+    const heard = (page) => page.evaluate(() => window.heardStorage.then(() => true));
+    const stored = (page) => page.evaluate(() => localStorage.getItem("kerfline.registry") || "");
+    await listen(second);
+    assert.ok(await first.evaluate(() => window.kerfline.saveSetting("mMainWidth", "5.5")));
+    assert.ok(await heard(second));
+    await listen(first);
+    assert.ok(await second.evaluate(() => window.kerfline.saveSetting("mMainProtrude", "2.5")));
+    assert.ok(await heard(first));
+    assert.ok(await first.evaluate(() => window.kerfline.saveSetting("mMainCornerR", "0.25")));
+    const text = await stored(first);
+    for (const line of ["mMainWidth=5.5", "mMainProtrude=2.5", "mMainCornerR=0.25"]) {
+      assert.ok(text.split("\n").includes(line), `${line} kept: ${JSON.stringify(text)}`);
+    }
+    await first.close();
+    await second.close();
+  });
+
+  test("a failure of the module is said once and the page goes on with the drawing", async (context, base) => {
+    const page = await openPage(context, base, EXAMPLE);
+    await page.selectOption("#examples", "l-shape.json");
+    await page.waitForSelector('body[data-drawing="l-shape.json"]');
+    const before = await dump(page);
+    // The module dies as it does on a trap: this call traps, every later one fails.
+    await page.evaluate(() => {
+      const M = window.kerfline.module();
+      for (const name of Object.keys(M).filter((k) => k.startsWith("_kf_"))) {
+        M[name] = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+      }
+    });
+    await page.fill("#tool-diameter", "1");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /engine failed/.test(document.getElementById("notice").textContent));
+    await page.waitForFunction(() => window.kerfline.module() && window.kerfline.transcript().length >= 0);
+    await page.waitForFunction(() => { try { return window.kerfline.dump().segments.length > 0; } catch { return false; } });
+    assert.deepEqual((await dump(page)).segments, before.segments, "the drawing is back");
+    // Later actions work: the command builds a relief on the drawing.
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 1, 0);
+    await idle(page);
+    await sound(page);
+    assert.equal(arcsOf(await dump(page)).length, 1, "a relief built after the failure");
+    const said = await page.locator("#transcript li.page", { hasText: "engine failed" }).count();
+    assert.equal(said, 1, "the failure said once");
+    await page.close();
+  });
+}
