@@ -48,7 +48,8 @@ json OutlineJson(const batch::OutlineReport& o) {
   for (const bool r : o.reversed) reversed.push_back(r);
   return {{"pieces", pieces}, {"paths", o.paths},   {"reversed", reversed},   {"closed", o.closed},
           {"hole", o.hole},   {"depth", o.depth},   {"parent", o.parent},     {"supported", o.supported},
-          {"changed", o.changed}};
+          {"changed", o.changed}, {"copy_of", o.copyOf}, {"issue_code", o.issueCode}, {"issue", o.issue},
+          {"narrow", o.narrow},   {"part", o.part}};
 }
 
 json CornerJson(const batch::CornerReport& c) {
@@ -79,11 +80,16 @@ std::string RelieveJson(const std::string& request) {
     options.maxAngle = o.value("max_angle", options.maxAngle);
     options.endRadius = o.value("end_radius", options.endRadius);
     options.along = o.value("along", 0) == 1 ? batch::Along::Shorter : batch::Along::Longer;
+    options.minWeb = o.value("min_web", options.minWeb);
     const batch::Report report = batch::Relieve(paths, options);
     json outlines = json::array(), corners = json::array();
     for (const batch::OutlineReport& outline : report.outlines) outlines.push_back(OutlineJson(outline));
     for (const batch::CornerReport& corner : report.corners) corners.push_back(CornerJson(corner));
-    return json({{"outlines", outlines}, {"corners", corners}, {"parts", report.parts}, {"holes", report.holes},
+    json overlaps = json::array();
+    for (const batch::OverlapReport& v : report.overlaps) {
+      overlaps.push_back({{"path", v.path}, {"over", v.over}, {"dropped", v.dropped}});
+    }
+    return json({{"outlines", outlines}, {"corners", corners}, {"overlaps", overlaps}, {"parts", report.parts}, {"holes", report.holes},
                  {"open_chains", report.openChains}, {"chain_tolerance", report.chainTolerance}})
         .dump(-1, ' ', false, json::error_handler_t::replace);
   } catch (const std::exception& e) {

@@ -59,6 +59,8 @@ class Options:
         self.max_angle = 120.0
         self.end_radius = 0.0
         self.along = Along.Longer
+        self.min_web = -1.0  # negative: a tenth of the tool's diameter
+        self.part, self.parts = 0, 1  # the page relieves a drawing in one share
 
 
 class Record:
@@ -96,12 +98,13 @@ def relieve(paths, options):
         "paths": [{"closed": path.closed, "pieces": [_piece_json(p) for p in path.pieces]} for path in paths],
         "options": {"tool_diameter": options.tool_diameter, "pattern": int(options.pattern),
                     "min_angle": options.min_angle, "max_angle": options.max_angle,
-                    "end_radius": options.end_radius, "along": int(options.along)},
+                    "end_radius": options.end_radius, "along": int(options.along), "min_web": options.min_web},
     }
     answer = json.loads(kerfline_wasm.relieve(json.dumps(request)))
     if "error" in answer:
         raise RuntimeError(answer["error"])
     outlines = [Record(**{**o, "pieces": [_piece(p) for p in o["pieces"]]}) for o in answer["outlines"]]
     corners = [Record(**{**c, "point": _vec(c["point"])}) for c in answer["corners"]]
-    return Record(outlines=outlines, corners=corners, parts=answer["parts"], holes=answer["holes"],
+    overlaps = [Record(**v) for v in answer["overlaps"]]
+    return Record(outlines=outlines, corners=corners, overlaps=overlaps, parts=answer["parts"], holes=answer["holes"],
                   open_chains=answer["open_chains"], chain_tolerance=answer["chain_tolerance"])
