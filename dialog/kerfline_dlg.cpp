@@ -1,7 +1,5 @@
 #include "dialog/kerfline_dlg.h"
 
-#include <algorithm>
-#include <climits>
 
 #include "settings/settings_store.h"
 
@@ -9,7 +7,8 @@ namespace {
 
 using platform::ControlEvent;
 
-// The list's rows; row index + 1 is the pattern number, the "=" rows are separators.
+// The list's rows; row index + 1 is the pattern number, the "=" rows are separators (numbers
+// that name no pattern, which cannot be chosen).
 struct PatternRow {
   const OrvChar* category;
   const OrvChar* method;
@@ -56,8 +55,8 @@ constexpr uint32_t kSelectedAndFocused = platform::kRowSelected | platform::kRow
 // The text a number is stored as.
 OrvString NumberText(const OrvString& text) { return FormatSettingNumber(platform::TextToDouble(text.c_str())); }
 
-// The row of a pattern number (-1 for none); the lowest number does not wrap.
-int32_t RowOfPattern(int32_t patternNo) { return patternNo > INT32_MIN ? patternNo - 1 : -1; }
+// The row of a pattern number.
+int32_t RowOfPattern(int32_t patternNo) { return patternNo - 1; }
 
 }  // namespace
 
@@ -122,10 +121,11 @@ void KerflineDlg::LoadIntoDialog() {
   autoSaveCheck = platform::EqualsIgnoreCase(LoadSettingText(subkey, kSettingAutoSave).c_str(), ORV_T("1")) ? 1 : 0;
   CheckBox(KERFLINE_AUTO_SAVE_CHECK).SetState(autoSaveCheck);
 
-  // A number beyond 32 bits saturates; any such number is no pattern.
-  const long pattern = platform::TextToLong(LoadSettingText(subkey, kSettingPatternNo).c_str());
-  itemNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
-  const int32_t row = RowOfPattern(itemNo);
+  itemNo = LoadPatternNo(subkey);
+  SelectRow(RowOfPattern(itemNo));
+}
+
+void KerflineDlg::SelectRow(int32_t row) {
   patternList.SetSelectionMark(row);
   patternList.SetRowState(row, kSelectedAndFocused, kSelectedAndFocused);
 }
@@ -155,11 +155,16 @@ void KerflineDlg::OnAutoSaveClicked(const platform::ControlNotice& /*notice*/) {
 
 void KerflineDlg::OnListClicked(const platform::ControlNotice& notice) {
   if (notice.row < 0) return;  // below the last row
+  if (!NamesPattern(notice.row + 1)) {
+    // A separator row is no pattern: the selection goes back to the pattern chosen before, and
+    // nothing is stored.
+    SelectRow(RowOfPattern(itemNo));
+    return;
+  }
   itemNo = notice.row + 1;
   UpdateData(platform::DataDirection::MembersToControls);
   SaveAllFromDialog();
-  patternList.SetSelectionMark(notice.row);
-  patternList.SetRowState(notice.row, kSelectedAndFocused, kSelectedAndFocused);
+  SelectRow(notice.row);
   ShowPatternBitmap(itemNo);
 }
 

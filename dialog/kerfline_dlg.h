@@ -45,6 +45,8 @@ class KerflineDlg : public platform::ModalDialog {
   void OnDeleteClicked(const platform::ControlNotice& notice);
 
   void StoreEditValue(int32_t editId, OrvString& member, const OrvChar* valueName);
+  // Marks, selects and focuses the row.
+  void SelectRow(int32_t row);
 };
 
 // The bitmap of a pattern number, 0 when it has none.
