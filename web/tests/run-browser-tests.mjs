@@ -425,15 +425,26 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
   await page.close();
 });
 
+// The rectangle and a length dimension that the user drew below it (no temporary one).
+const RECTANGLE_WITH_DIMENSION = JSON.stringify({
+  segments: [{ id: 1, type: 1, layer: 0, closed: false, temporary: false, attributes: {},
+    elements: [{ id: 2, kind: 12, p1: [0, -4], p2: [10, -4], offset: 0.0, value: 10.0 }] }],
+  outlines: [{ closed: true, start: [0, 0], path: [{ line: [10, 0] }, { line: [10, 6] }, { line: [0, 6] }, { line: [0, 0] }] }],
+});
+
 test("a message box of the host is a modal box on the page", async (context, base) => {
-  // Pattern 4 is a separator row of the dialog's list: no builder, so the pick gets the box.
-  const page = await openPage(context, base, { ...EXAMPLE, mMainItemNo: "4" });
+  // In the change step a dimension the user drew is no temporary one: the pick gets the box.
+  const page = await openPage(context, base, EXAMPLE);
+  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
+  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
   await page.click("#start");
   await idle(page);
   await clickAt(page, 1, 0);
   await idle(page);
+  await clickAt(page, 8, -4, [0, 0]);
+  await idle(page);
   await page.waitForSelector("#message-box[open]");
-  assert.equal(await page.textContent("#message-box .text"), "잘못된 지시입니다.");
+  assert.equal(await page.textContent("#message-box .text"), "임시작성된 치수를 선택하셔야 합니다.");
   await shot(page, "14-message-box");
   await page.click("#message-box button");
   await page.waitForFunction(() => !document.getElementById("message-box").open);
@@ -551,7 +562,10 @@ const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch();
 let failed = 0;
-for (const c of cases) {
+// KERFLINE_WEB_TEST_FILTER=text runs only the tests whose name holds the text.
+const only = process.env.KERFLINE_WEB_TEST_FILTER || "";
+const chosen = cases.filter((c) => c.name.includes(only));
+for (const c of chosen) {
   const started = Date.now();
   try {
     await c.run(browser.context, base);
@@ -568,5 +582,5 @@ if (foreign.length) {
   failed += 1;
   console.log(`FAIL  the page fetched from elsewhere than its own server: ${[...new Set(foreign)].join(", ")}`);
 }
-console.log(`${cases.length - failed} of ${cases.length} browser tests passed; screenshots in ${shots}`);
+console.log(`${chosen.length - failed} of ${chosen.length} browser tests passed; screenshots in ${shots}`);
 process.exit(failed ? 1 : 0);
