@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // The created-element ids of ShapeMemory go to -1 before a build checks anything, so that a
 // failed build never leaves ids of an earlier relief for the marking.
