@@ -312,6 +312,11 @@ for (const c of dialogCases.cases.filter((c) => !(c.notOn && "web" in c.notOn)))
     await idle(page);
     const transcript = await page.evaluate(() => window.kerfline.transcript().map((e) => e.text));
     assert.ok(transcript.includes(`dialog: closed ${c.result}`), `closed ${c.result}`);
+    // What the dialog said on the host's error line while it stayed open (the settings store's
+    // own warnings, from the command's first step, are not the dialog's).
+    const errors = await page.evaluate(() => window.kerfline.transcript()
+      .filter((e) => e.kind === "error" && !e.text.startsWith("kerfline: ")).map((e) => e.text));
+    assert.deepEqual(errors, c.says || [], "said on the error line");
     if (c.storesNothingAfterOpening) assert.equal(await registry(), onOpening, "the settings changed on closing");
     const stored = await storedSettings(page);
     for (const [name, value] of Object.entries(c.storedAfter)) assert.equal(stored[name], value, name);
