@@ -1,6 +1,5 @@
 #include "dialog/kerfline_dlg.h"
 
-
 #include <utility>
 
 #include "settings/settings_store.h"
