@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -28,9 +27,17 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"batch", {"batch", "shapes", "annotate", "relief", "geometry", "sim", "text", "host"}},
 };
 
+// The folder of a quoted include with a path ("geometry" for #include "geometry/plane.h"), else "".
+std::string IncludedFolder(const std::string& line) {
+  const size_t hash = line.find_first_not_of(" \t");
+  if (hash == std::string::npos || line.compare(hash, 8, "#include") != 0) return "";
+  const size_t quote = line.find('"', hash);
+  const size_t slash = quote == std::string::npos ? std::string::npos : line.find('/', quote);
+  return slash == std::string::npos ? "" : line.substr(quote + 1, slash - quote - 1);
+}
+
 TEST(IncludeLayers, NoIncludeRunsUpTheLayers) {
   namespace fs = std::filesystem;
-  const std::regex include(R"re(^\s*#\s*include\s+"([a-z_0-9]+)/)re");
   size_t files = 0;
   for (const auto& [folder, allowed] : kMayInclude) {
     const fs::path root = fs::path(KERFLINE_SOURCE_DIR) / folder;
@@ -42,9 +49,9 @@ TEST(IncludeLayers, NoIncludeRunsUpTheLayers) {
       std::ifstream in(entry.path());
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (std::regex_search(line, m, include) && !allowed.count(m[1].str())) {
-          ADD_FAILURE() << entry.path().string() << ":" << number << " includes " << m[1].str() << "/";
+        const std::string included = IncludedFolder(line);
+        if (!included.empty() && !allowed.count(included)) {
+          ADD_FAILURE() << entry.path().string() << ":" << number << " includes " << included << "/";
         }
       }
     }
