@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // Puts the tilted line back from replacedStart to replacedEnd and pulls its neighbours back to
 // those points. Everything is checked before the drawing is changed. The pick is the one on the

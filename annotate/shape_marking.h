@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 constexpr int32_t attrShapeTag = 40270;
 constexpr int32_t attrShapeElements = 40271;

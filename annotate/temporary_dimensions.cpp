@@ -6,7 +6,7 @@
 
 #include "geometry/navigation.h"
 #include "host/orv_lib.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 #include "text/text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 bool CreateLengthDimension(Point2 p1, Point2 p2, double offset, ElementId* id, int32_t instance1, ElementId element1,
                            int32_t instance2, ElementId element2, SegmentId segment);

@@ -15,8 +15,6 @@ Vec OnArc(const Piece& arc, double angle) {
 }
 }  // namespace
 
-double Norm(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }  // no hypot: drawings never near overflow, and it is the hot path
-double Distance(Vec a, Vec b) { return Norm(a - b); }
 Vec Unit(Vec a) {
   const double n = Norm(a);
   return n > 0 ? a * (1.0 / n) : Vec{};

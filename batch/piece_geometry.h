@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "batch/records.h"
+#include "geometry/vector2.h"
 
 namespace batch {
 
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
-inline double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-inline double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double Norm(Vec a);
-double Distance(Vec a, Vec b);
+// The plug-in's vector kit, for the engine's own Vec.
+using vector2::operator+;
+using vector2::operator-;
+using vector2::operator*;
+using vector2::Cross;
+using vector2::Distance;
+using vector2::Dot;
+using vector2::Norm;
 Vec Unit(Vec a);
 Vec Rotate(Vec a, double radians);
 

@@ -7,7 +7,7 @@
 #include "shapes/arc_pattern.h"
 #include "shapes/corner_pattern.h"
 #include "shapes/relief_bookkeeping.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 #include "shapes/square_pattern.h"
 #include "sim/sim.h"
 

@@ -6,7 +6,7 @@
 //   key-in            0, |angle| >= 90, no       error line                       stay (3)
 //                     number, not finite
 //   key-in            a number                   undercutAngle replaced, preview  stay (3)
-//   key-in            a number, preview failed   undercutAngle replaced           end (0)
+//   key-in            a number, preview failed   undercutAngle kept as it was     end (0)
 //   end button        -                          -                                end (0)
 //   any other event   -                          -                                stay (3)
 #include "command/angle_step.h"
@@ -45,8 +45,11 @@ int32_t ORVAPI AngleExecute(int32_t type, void* event, void* /*reserved*/) {
       OrvMsgPutErrorMessage(ORV_T("잘못된 입력입니다."));
       return kStepStay;
     }
+    // An angle no preview can take is not kept: kept, it would fail every later first step
+    // before the angle prompt, and the operator could never type another one.
+    if (!PreviewAngleUndercut(pick, value, state.anglePreview)) return kStepEndRun;
     state.undercutAngle = value;
-    return PreviewAngleUndercut(pick, value, state.anglePreview) ? kStepStay : kStepEndRun;
+    return kStepStay;
   }
   return type == kEventEndButton ? kStepEndRun : kStepStay;
 }

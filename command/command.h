@@ -23,9 +23,6 @@ int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* reserved);
 int32_t ORVAPI DeletePickReady(void* reserved, Point2* hostPoint);
 int32_t ORVAPI DeleteMarkedShape(int32_t type, void* event, void* reserved);
 
-// The value step's number check: signs only first, points anywhere, digits; empty passes.
-bool IsNumberText(const OrvChar* text);
-
 // Deletes the run's temporary dimensions and sets their ids to 0; those the host keeps are
 // remembered among the stray dimensions, for the end of the run to try again.
 void DiscardTemporaryDimensions();

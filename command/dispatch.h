@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // Builds a relief of run.parameters at the corner nearest to run.pick; true when the relief,
 // its temporary dimensions and its marking exist.

@@ -3,6 +3,7 @@
 
 #include "command/command.h"
 #include "command/plugin_state.h"
+#include "dialog/kerfline_dlg.h"
 #include "host/orv_lib.h"
 #include "platform/registry.h"
 #include "text/text.h"
@@ -14,6 +15,8 @@ extern "C" KERFLINE_EXPORT int32_t ORVAPI Startup(void* /*arg1*/, void* /*arg2*/
   // notice on the prompt line at once.
   platform::SetRegistryWarningHandler(
       [](const std::string& line) { OrvMsgPutErrorMessage(platform::FromUtf8(line).c_str()); });
+  // The pattern dialog refuses a number at OK with the value step's message, on the same line.
+  SetPatternDialogSayer([](const OrvChar* text) { OrvMsgPutErrorMessage(text); });
   // The fourth argument is the host's; it goes back to the host unchanged.
   const int32_t registered = OrvCtlRegisterOrvLib2(LinePickReady, CommandInit, CommandEnd, arg4);
   return registered > 0 ? 0 : -1;

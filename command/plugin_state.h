@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 struct PluginState {
   ReliefRun relief;           // the pick, A, B, C, the built relief and its dimensions

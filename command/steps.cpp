@@ -22,6 +22,7 @@
 //   value  end button                    -                                       end (0)
 //   value  other event, not a key-in     -                                       stay (3)
 //   value  key-in that is not a number   error line                              stay (3)
+//   value  A or B not above 0, C below 0 error line                              stay (3)
 //   value  dimension unreadable / wrong  error line                              end (0)
 //   value  value change failed           its message                             stay (3)
 //   value  relief rebuilt                parameter replaced (saved on auto-save) change (2)
@@ -39,6 +40,7 @@
 #include "dialog/pattern_dialog_run.h"
 #include "host/orv_lib.h"
 #include "settings/settings_store.h"
+#include "settings/typed_parameter.h"
 #include "shapes/angle_undercut.h"
 #include "text/text.h"
 
@@ -135,16 +137,6 @@ bool PickedAnnotationIsTemporary() {
 }
 
 }  // namespace
-
-bool IsNumberText(const OrvChar* text) {
-  if (!text) return true;
-  for (size_t i = 0; text[i] != 0; ++i) {
-    const OrvChar c = text[i];
-    const bool sign = i == 0 && (c == '-' || c == '+');
-    if (!(sign || c == '.' || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
 
 // The end button of the first step opens the pattern dialog. It has stored every change
 // already; OK reloads the settings at once, its delete button leads to the delete step.
@@ -258,14 +250,16 @@ int32_t ORVAPI ValueEntryExecute(int32_t type, void* event, void* /*reserved*/) 
   // The host's text is copied at once.
   const OrvChar* keyin = OrvEvtGetKeyinString(kEventKeyin, event);
   const OrvString text = keyin ? OrvString(keyin) : OrvString();
-  if (!IsNumberText(text.c_str())) {
-    OrvMsgPutErrorMessage(ORV_T("숫자를 입력하셔야 합니다."));
+  PluginState& state = ThePluginState();
+  // The dialog's edits judge a typed value the same way.
+  const TypedParameter typed = JudgeTypedParameter(text, state.relief.pickedParam == kParamCornerR);
+  if (typed.refusal) {
+    OrvMsgPutErrorMessage(typed.refusal);
     return kStepStay;
   }
-  const double value = platform::TextToDouble(text.c_str());
+  const double value = typed.value;
   if (!PickedAnnotationIsTemporary()) return kStepEndRun;
 
-  PluginState& state = ThePluginState();
   const ReliefPattern* pattern = FindReliefPattern(state.patternNo);
   if (!pattern || !pattern->changeValue) {
     OrvDlgMessageBox(kInvalidInstruction);

@@ -1,15 +1,16 @@
 #include "dialog/kerfline_dlg.h"
 
-#include <algorithm>
-#include <climits>
+#include <utility>
 
 #include "settings/settings_store.h"
+#include "settings/typed_parameter.h"
 
 namespace {
 
 using platform::ControlEvent;
 
-// The list's rows; row index + 1 is the pattern number, the "=" rows are separators.
+// The list's rows; row index + 1 is the pattern number, the "=" rows are separators (numbers
+// that name no pattern, which cannot be chosen).
 struct PatternRow {
   const OrvChar* category;
   const OrvChar* method;
@@ -53,13 +54,22 @@ const OrvChar* const kItemNoName = kSettingPatternNo.name;
 
 constexpr uint32_t kSelectedAndFocused = platform::kRowSelected | platform::kRowFocused;
 
-// The text a number is stored as.
-OrvString NumberText(const OrvString& text) { return FormatSettingNumber(platform::TextToDouble(text.c_str())); }
+// A field's text as the value step would judge it; C may be 0.
+TypedParameter JudgeField(int32_t editId, const OrvString& text) {
+  return JudgeTypedParameter(text, editId == KERFLINE_CORNER_R_EDIT);
+}
 
-// The row of a pattern number (-1 for none); the lowest number does not wrap.
-int32_t RowOfPattern(int32_t patternNo) { return patternNo > INT32_MIN ? patternNo - 1 : -1; }
+std::function<void(const OrvChar*)>& Sayer() {
+  static std::function<void(const OrvChar*)> say;
+  return say;
+}
+
+// The row of a pattern number.
+int32_t RowOfPattern(int32_t patternNo) { return patternNo - 1; }
 
 }  // namespace
+
+void SetPatternDialogSayer(std::function<void(const OrvChar* text)> say) { Sayer() = std::move(say); }
 
 int32_t PatternBitmapId(int32_t patternNo) {
   for (const PatternBitmap& entry : kPatternBitmaps)
@@ -116,23 +126,27 @@ void KerflineDlg::LoadIntoDialog() {
   for (const NumberSetting& setting : kNumberSettings) {
     OrvString& member = this->*setting.member;
     member = LoadSettingText(subkey, setting.setting);
-    Edit(setting.editId).SetText(NumberText(member));
+    Edit(setting.editId).SetText(FormatSettingNumber(platform::TextToDouble(member.c_str())));
   }
 
   autoSaveCheck = platform::EqualsIgnoreCase(LoadSettingText(subkey, kSettingAutoSave).c_str(), ORV_T("1")) ? 1 : 0;
   CheckBox(KERFLINE_AUTO_SAVE_CHECK).SetState(autoSaveCheck);
 
-  // A number beyond 32 bits saturates; any such number is no pattern.
-  const long pattern = platform::TextToLong(LoadSettingText(subkey, kSettingPatternNo).c_str());
-  itemNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
-  const int32_t row = RowOfPattern(itemNo);
+  itemNo = LoadPatternNo(subkey);
+  SelectRow(RowOfPattern(itemNo));
+}
+
+void KerflineDlg::SelectRow(int32_t row) {
   patternList.SetSelectionMark(row);
   patternList.SetRowState(row, kSelectedAndFocused, kSelectedAndFocused);
 }
 
 void KerflineDlg::SaveAllFromDialog() {
-  for (const NumberSetting& setting : kNumberSettings)
-    SaveSetting(subkey, setting.setting.name, NumberText(this->*setting.member));
+  // A text the value step would refuse leaves its setting as stored.
+  for (const NumberSetting& setting : kNumberSettings) {
+    const TypedParameter typed = JudgeField(setting.editId, this->*setting.member);
+    if (!typed.refusal) SaveSetting(subkey, setting.setting.name, FormatSettingNumber(typed.value));
+  }
   SaveSetting(subkey, kAutoSaveName, autoSaveCheck != 0 ? ORV_T("1") : ORV_T("0"));
   SaveSetting(subkey, kItemNoName, platform::FormatText("%d", static_cast<int>(itemNo)));
 }
@@ -155,11 +169,16 @@ void KerflineDlg::OnAutoSaveClicked(const platform::ControlNotice& /*notice*/) {
 
 void KerflineDlg::OnListClicked(const platform::ControlNotice& notice) {
   if (notice.row < 0) return;  // below the last row
+  if (!NamesPattern(notice.row + 1)) {
+    // A separator row is no pattern: the selection goes back to the pattern chosen before, and
+    // nothing is stored.
+    SelectRow(RowOfPattern(itemNo));
+    return;
+  }
   itemNo = notice.row + 1;
   UpdateData(platform::DataDirection::MembersToControls);
   SaveAllFromDialog();
-  patternList.SetSelectionMark(notice.row);
-  patternList.SetRowState(notice.row, kSelectedAndFocused, kSelectedAndFocused);
+  SelectRow(notice.row);
   ShowPatternBitmap(itemNo);
 }
 
@@ -182,12 +201,26 @@ void KerflineDlg::OnCornerRFocusLost(const platform::ControlNotice& /*notice*/) 
   StoreEditValue(KERFLINE_CORNER_R_EDIT, textCornerR, ORV_T("mMainCornerR"));
 }
 
+// The delete step needs none of the numbers: the button closes as OK whatever the edits hold.
 void KerflineDlg::OnDeleteClicked(const platform::ControlNotice& /*notice*/) {
   closeCommand = ORV_T("DEL");
-  OnOk();
+  platform::ModalDialog::OnOk();
 }
 
+void KerflineDlg::OnOk() {
+  for (const NumberSetting& setting : kNumberSettings) {
+    const TypedParameter typed = JudgeField(setting.editId, Edit(setting.editId).Text());
+    if (!typed.refusal) continue;
+    SetFocusTo(setting.editId);
+    if (Sayer()) Sayer()(typed.refusal);
+    return;
+  }
+  platform::ModalDialog::OnOk();
+}
+
+// A text the value step would refuse is not stored; OK then says why.
 void KerflineDlg::StoreEditValue(int32_t editId, OrvString& member, const OrvChar* valueName) {
   member = Edit(editId).Text();
-  SaveSetting(subkey, valueName, NumberText(member));
+  const TypedParameter typed = JudgeField(editId, member);
+  if (!typed.refusal) SaveSetting(subkey, valueName, FormatSettingNumber(typed.value));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "dialog/resource_ids.h"
 #include "platform/dialog_toolkit.h"
@@ -33,6 +34,9 @@ class KerflineDlg : public platform::ModalDialog {
  protected:
   void ExchangeData(platform::DataExchange& exchange) override;
   bool OnInitDialog() override;
+  // OK closes only when A, B and C are numbers the value step would take; else the first one
+  // refused gets the focus, its message is said, and the dialog stays open.
+  void OnOk() override;
 
  private:
   void OnAutoSaveClicked(const platform::ControlNotice& notice);
@@ -45,7 +49,13 @@ class KerflineDlg : public platform::ModalDialog {
   void OnDeleteClicked(const platform::ControlNotice& notice);
 
   void StoreEditValue(int32_t editId, OrvString& member, const OrvChar* valueName);
+  // Marks, selects and focuses the row.
+  void SelectRow(int32_t row);
 };
+
+// Where the dialog says why it stays open at OK: the plug-in's start-up makes it the host's error
+// line, where the value step says the same. None by default.
+void SetPatternDialogSayer(std::function<void(const OrvChar* text)> say);
 
 // The bitmap of a pattern number, 0 when it has none.
 int32_t PatternBitmapId(int32_t patternNo);

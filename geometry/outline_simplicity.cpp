@@ -7,22 +7,22 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/plane.h"
+
 namespace {
 
 // The host's tolerance; a point this close to an element is on it.
-constexpr double kOn = 1e-6;
+constexpr double kOn = kEpsilon;
 // A point this close to a common end is that end: near a tangent junction two elements part
 // more slowly than the rounding of the intersection formulas.
 constexpr double kAtEnd = 4e-6;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
-Point2 Add(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
-Point2 Sub(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
-Point2 Scale(Point2 a, double s) { return {a.x * s, a.y * s}; }
-double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-double Gap(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-bool Same(Point2 a, Point2 b) { return std::fabs(a.x - b.x) < kOn && std::fabs(a.y - b.y) < kOn; }
+using vector2::operator+;
+using vector2::operator-;
+using vector2::operator*;
+using vector2::Cross;
+using vector2::Norm;
 
 // One record as a straight run or a circular span.
 struct Curve {
@@ -68,12 +68,12 @@ Curve MakeCurve(const FigureRecord& r) {
     const Point2 low = clockwise ? c.to : c.from;
     const Point2 high = clockwise ? c.from : c.to;
     c.startAngle = AngleAt(c.center, low);
-    c.sweep = Same(low, high) ? kFullTurn : Wrapped(AngleAt(c.center, high) - c.startAngle);
+    c.sweep = SamePoint(low, high) ? kFullTurn : Wrapped(AngleAt(c.center, high) - c.startAngle);
     if (c.sweep == 0.0) c.sweep = kFullTurn;
     const Point2 axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (int k = 0; k < 4; ++k) {
       if (!OnSpan(c, k * std::numbers::pi / 2)) continue;
-      const Point2 p = Add(c.center, Scale(axes[k], c.radius));
+      const Point2 p = c.center + axes[k] * c.radius;
       c.minX = std::min(c.minX, p.x);
       c.maxX = std::max(c.maxX, p.x);
       c.minY = std::min(c.minY, p.y);
@@ -90,22 +90,22 @@ bool BoxesMeet(const Curve& a, const Curve& b) {
 
 double DistanceTo(const Curve& c, Point2 p) {
   if (c.arc) {
-    if (OnSpan(c, AngleAt(c.center, p))) return std::fabs(Gap(c.center, p) - c.radius);
-    return std::min(Gap(c.from, p), Gap(c.to, p));
+    if (OnSpan(c, AngleAt(c.center, p))) return std::fabs(Distance(c.center, p) - c.radius);
+    return std::min(Distance(c.from, p), Distance(c.to, p));
   }
-  const Point2 d = Sub(c.to, c.from);
+  const Point2 d = c.to - c.from;
   const double length2 = Dot(d, d);
-  const double t = length2 > 0 ? std::clamp(Dot(Sub(p, c.from), d) / length2, 0.0, 1.0) : 0.0;
-  return Gap(Add(c.from, Scale(d, t)), p);
+  const double t = length2 > 0 ? std::clamp(Dot(p - c.from, d) / length2, 0.0, 1.0) : 0.0;
+  return Distance(c.from + d * t, p);
 }
 
 bool OneCarrier(const Curve& a, const Curve& b) {
   if (a.arc != b.arc) return false;
-  if (a.arc) return Same(a.center, b.center) && std::fabs(a.radius - b.radius) < kOn;
-  const Point2 d = Sub(a.to, a.from);
-  const double length = std::hypot(d.x, d.y);
+  if (a.arc) return SamePoint(a.center, b.center) && std::fabs(a.radius - b.radius) < kOn;
+  const Point2 d = a.to - a.from;
+  const double length = Norm(d);
   if (length == 0.0) return false;
-  auto off = [&](Point2 p) { return std::fabs(Cross(d, Sub(p, a.from))) / length; };
+  auto off = [&](Point2 p) { return std::fabs(Cross(d, p - a.from)) / length; };
   return off(b.from) <= kOn && off(b.to) <= kOn;
 }
 
@@ -116,48 +116,48 @@ std::vector<Point2> CarrierMeetings(const Curve& a, const Curve& b, const std::o
   std::vector<Point2> out;
   if (!a.arc && !b.arc) {
     if (v) return out;
-    const Point2 da = Sub(a.to, a.from), db = Sub(b.to, b.from);
+    const Point2 da = a.to - a.from, db = b.to - b.from;
     const double den = Cross(da, db);
-    if (std::fabs(den) <= 1e-12 * std::hypot(da.x, da.y) * std::hypot(db.x, db.y)) return out;
-    out.push_back(Add(a.from, Scale(da, Cross(Sub(b.from, a.from), db) / den)));
+    if (std::fabs(den) <= 1e-12 * Norm(da) * Norm(db)) return out;
+    out.push_back(a.from + da * (Cross(b.from - a.from, db) / den));
     return out;
   }
   if (a.arc != b.arc) {
     const Curve& line = a.arc ? b : a;
     const Curve& circle = a.arc ? a : b;
-    const Point2 d = Sub(line.to, line.from);
-    const double length = std::hypot(d.x, d.y);
+    const Point2 d = line.to - line.from;
+    const double length = Norm(d);
     if (length == 0.0) return out;
-    const Point2 u = Scale(d, 1.0 / length);
+    const Point2 u = d * (1.0 / length);
     if (v) {
-      out.push_back(Add(*v, Scale(u, -2.0 * Dot(u, Sub(*v, circle.center)))));
+      out.push_back(*v + u * (-2.0 * Dot(u, *v - circle.center)));
       return out;
     }
-    const double along = Dot(Sub(circle.center, line.from), u);
-    const Point2 foot = Add(line.from, Scale(u, along));
-    const double h = Gap(foot, circle.center);
+    const double along = Dot(circle.center - line.from, u);
+    const Point2 foot = line.from + u * along;
+    const double h = Distance(foot, circle.center);
     if (h > circle.radius + kOn) return out;
     const double half = std::sqrt(std::max(0.0, (circle.radius - h) * (circle.radius + h)));
-    out.push_back(Sub(foot, Scale(u, half)));
-    out.push_back(Add(foot, Scale(u, half)));
+    out.push_back(foot - u * half);
+    out.push_back(foot + u * half);
     return out;
   }
-  const Point2 between = Sub(b.center, a.center);
-  const double d = std::hypot(between.x, between.y);
+  const Point2 between = b.center - a.center;
+  const double d = Norm(between);
   if (d < kOn) return out;  // one circle (its overlaps show at the ends and middles) or none
-  const Point2 u = Scale(between, 1.0 / d);
+  const Point2 u = between * (1.0 / d);
   if (v) {
-    const Point2 foot = Add(a.center, Scale(u, Dot(Sub(*v, a.center), u)));
-    out.push_back(Sub(Scale(foot, 2.0), *v));
+    const Point2 foot = a.center + u * Dot(*v - a.center, u);
+    out.push_back(foot * 2.0 - *v);
     return out;
   }
   if (d > a.radius + b.radius + kOn || d < std::fabs(a.radius - b.radius) - kOn) return out;
   const double along = (d * d + a.radius * a.radius - b.radius * b.radius) / (2.0 * d);
   const double half = std::sqrt(std::max(0.0, a.radius * a.radius - along * along));
-  const Point2 mid = Add(a.center, Scale(u, along));
+  const Point2 mid = a.center + u * along;
   const Point2 side{-u.y, u.x};
-  out.push_back(Add(mid, Scale(side, half)));
-  out.push_back(Sub(mid, Scale(side, half)));
+  out.push_back(mid + side * half);
+  out.push_back(mid - side * half);
   return out;
 }
 
@@ -177,7 +177,7 @@ std::optional<Point2> SharedPoint(const Curve& a, const Curve& b, const std::vec
     candidates.push_back(SpanMiddle(b));
   }
   for (Point2 p : candidates) {
-    const bool atEnd = std::any_of(ends.begin(), ends.end(), [&](Point2 e) { return Gap(e, p) <= kAtEnd; });
+    const bool atEnd = std::any_of(ends.begin(), ends.end(), [&](Point2 e) { return Distance(e, p) <= kAtEnd; });
     if (!atEnd && DistanceTo(a, p) <= kOn && DistanceTo(b, p) <= kOn) return p;
   }
   return std::nullopt;
@@ -186,8 +186,8 @@ std::optional<Point2> SharedPoint(const Curve& a, const Curve& b, const std::vec
 // The common ends of the records at positions i < k of one outline of n records.
 std::vector<Point2> CommonEnds(const std::vector<Curve>& curves, size_t i, size_t k) {
   std::vector<Point2> ends;
-  if (k == i + 1 && Same(curves[i].to, curves[k].from)) ends.push_back(curves[i].to);
-  if (i == 0 && k + 1 == curves.size() && Same(curves[k].to, curves[i].from)) ends.push_back(curves[i].from);
+  if (k == i + 1 && SamePoint(curves[i].to, curves[k].from)) ends.push_back(curves[i].to);
+  if (i == 0 && k + 1 == curves.size() && SamePoint(curves[k].to, curves[i].from)) ends.push_back(curves[i].from);
   return ends;
 }
 

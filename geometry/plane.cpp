@@ -14,10 +14,6 @@ bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kEpsilon; }
 
 bool SamePoint(Point2 a, Point2 b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
 
-double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-
 Point2 Along(Point2 p, double t, Point2 direction) { return Point2{p.x + t * direction.x, p.y + t * direction.y}; }
 
 Point2 AtAngle(Point2 p, double distance, double angle) {

@@ -2,6 +2,7 @@
 // record. Free functions over the host's records; the simulated host keeps its own.
 #pragma once
 
+#include "geometry/vector2.h"
 #include "host/orv_types.h"
 
 // One tolerance for every comparison of the plug-in.
@@ -15,8 +16,8 @@ bool NearlyEqual(double a, double b);
 // The one comparison of points: each coordinate within kEpsilon.
 bool SamePoint(Point2 a, Point2 b);
 
-double Distance(Point2 a, Point2 b);
-double Dot(Point2 a, Point2 b);
+using vector2::Distance;
+using vector2::Dot;
 // The point t along the direction from p (a unit direction makes t a distance).
 Point2 Along(Point2 p, double t, Point2 direction);
 // The point at the distance from p in the direction of the angle (radians).

@@ -43,9 +43,12 @@ RegistryStatus SetRegistryText(RegistryKey key, const OrvChar* name, const void*
 
 RegistryStatus CloseRegistryKey(RegistryKey key);
 
-// Receives a one-line warning when the store cannot be read and its values read as missing
-// (the text store only; at most once for each store file in a process). Default: no output.
+// Receives the settings' one-line warnings: the text store's when it cannot be read and its
+// values read as missing (at most once for each store file in a process), and those of the
+// settings store about a value it will not use. Default: no output.
 void SetRegistryWarningHandler(std::function<void(const std::string&)> handler);
+// Hands the line to the warning handler, if there is one.
+void WarnAboutSettings(const std::string& line);
 
 #if !defined(_WIN32)
 // The text store's parser on its own: true when the text is a store file, else false with the

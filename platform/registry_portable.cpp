@@ -55,11 +55,6 @@ const char* const kHeader =
     "# \\\\ \\n \\r stand for a backslash, line feed and carriage return; in names also \\= for '=',\n"
     "# and \\[ or \\# for a leading '[' or '#'.\n";
 
-std::function<void(const std::string&)>& WarningHandler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
-}
-
 // Store files already reported as unreadable, and as read-only, in this process.
 std::set<std::string>& WarnedFiles() {
   static std::set<std::string> files;
@@ -238,17 +233,15 @@ bool ParseStore(std::string text, Store* store, std::string* problem) {
 
 void Warn(const fs::path& file, const std::string& problem) {
   if (!WarnedFiles().insert(file.string()).second) return;
-  if (const auto& handler = WarningHandler())
-    handler("kerfline: settings file " + file.string() + " cannot be read (" + problem +
-            "); its settings read as missing until a change replaces the file, which keeps the old one as " +
-            WithSuffix(file, ".bad").string());
+  WarnAboutSettings("kerfline: settings file " + file.string() + " cannot be read (" + problem +
+                    "); its settings read as missing until a change replaces the file, which keeps the old one as " +
+                    WithSuffix(file, ".bad").string());
 }
 
 void WarnReadOnly(const fs::path& file) {
   if (!WarnedReadOnly().insert(file.string()).second) return;
-  if (const auto& handler = WarningHandler())
-    handler("kerfline: settings file " + file.string() +
-            " is read-only: the settings are read from it, but changes to them are not saved");
+  WarnAboutSettings("kerfline: settings file " + file.string() +
+                    " is read-only: the settings are read from it, but changes to them are not saved");
 }
 
 // An existing store the user may not write is theirs to keep: it is read, never replaced.
@@ -454,10 +447,6 @@ bool CheckRegistryStoreText(const std::string& text, std::string* problem) {
   const bool read = ParseStore(text, &store, &why);
   if (problem) *problem = why;
   return read;
-}
-
-void SetRegistryWarningHandler(std::function<void(const std::string&)> handler) {
-  WarningHandler() = std::move(handler);
 }
 
 }  // namespace platform

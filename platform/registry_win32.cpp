@@ -48,7 +48,4 @@ RegistryStatus SetRegistryText(RegistryKey key, const OrvChar* name, const void*
 
 RegistryStatus CloseRegistryKey(RegistryKey key) { return RegCloseKey(ToHandle(key)); }
 
-// The registry has no file that could be unreadable, so there is nothing to warn about.
-void SetRegistryWarningHandler(std::function<void(const std::string&)>) {}
-
 }  // namespace platform

@@ -72,11 +72,33 @@ CommandSettings LoadSettings() {
   settings.cornerR = platform::TextToDouble(LoadSettingText(settingsSubkey, kSettingCornerR).c_str());
   const OrvString autoSave = LoadSettingText(settingsSubkey, kSettingAutoSave);
   settings.autoSave = platform::EqualsIgnoreCase(autoSave.c_str(), ORV_T("1")) ? 1 : 0;
-  // A number beyond 32 bits saturates, as the conversion does where long has 32 bits; any
-  // such number is an invalid pattern.
-  const long pattern = platform::TextToLong(LoadSettingText(settingsSubkey, kSettingPatternNo).c_str());
-  settings.patternNo = static_cast<int32_t>(std::clamp<long>(pattern, INT32_MIN, INT32_MAX));
+  settings.patternNo = LoadPatternNo(settingsSubkey);
   return settings;
+}
+
+bool NamesPattern(int32_t patternNo) {
+  switch (patternNo) {
+    case 1: case 2: case 3: case 5: case 6: case 7: case 9:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t LoadPatternNo(const OrvString& subkey) {
+  const OrvString text = LoadSettingText(subkey, kSettingPatternNo);
+  // A number beyond 32 bits saturates, as the conversion does where long has 32 bits; any
+  // such number names no pattern.
+  const long number = platform::TextToLong(text.c_str());
+  const int32_t pattern = static_cast<int32_t>(std::clamp<long>(number, INT32_MIN, INT32_MAX));
+  if (NamesPattern(pattern)) return pattern;
+  // Kept, it would make every pick of every later run fail (a separator row of the dialog, or
+  // a number typed into the store by hand).
+  platform::WarnAboutSettings("kerfline: setting " + platform::ToUtf8(kSettingPatternNo.name) + " \"" +
+                              platform::ToUtf8(text) + "\" names no pattern; pattern " +
+                              platform::ToUtf8(kSettingPatternNo.defaultText) + " is used and stored");
+  SaveSetting(subkey, kSettingPatternNo.name, kSettingPatternNo.defaultText);
+  return static_cast<int32_t>(platform::TextToLong(kSettingPatternNo.defaultText));
 }
 
 OrvString FormatSettingNumber(double value) {

@@ -22,7 +22,7 @@ struct CommandSettings {
   double width;       // B
   double cornerR;     // C
   int32_t autoSave;   // 1 when the stored text is "1" (any case), else 0
-  int32_t patternNo;  // the stored number; anything but 1, 2, 3, 5, 6, 7, 9 is invalid
+  int32_t patternNo;  // 1, 2, 3, 5, 6, 7 or 9 (see LoadPatternNo)
 };
 
 OrvString SettingsKeyPath(const OrvString& subkey);
@@ -33,4 +33,10 @@ bool SaveSetting(const OrvString& subkey, const OrvString& name, const OrvString
 OrvString LoadSettingText(const OrvString& subkey, const SettingDefault& setting);
 // Reads the five settings; a missing one is stored with its default text at once.
 CommandSettings LoadSettings();
+// The patterns the command builds: 1, 2, 3 (overcuts), 5, 6, 7 (undercuts), 9 (angle undercut).
+bool NamesPattern(int32_t patternNo);
+// The stored pattern number (its leading integer). One that names no pattern (a separator row
+// of the dialog, 0, a text without a number) is said through the settings' warning and replaced
+// by the default, in memory and in the store.
+int32_t LoadPatternNo(const OrvString& subkey);
 OrvString FormatSettingNumber(double value);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // The error lines printed when the records cannot be read; the preview, the finish and the
 // re-read after a corner element is deleted number them differently.

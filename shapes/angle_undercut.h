@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // Draws the two candidate lines for the pick and the angle (degrees), after removing the ones
 // the preview shows. False, with the message printed, when the drawing offers no such lines.

@@ -107,12 +107,7 @@ bool CreateArcRelief(ReliefRun& run, bool overcut) {
   memory.afterRecord = ends.headRecord;
   memory.atStart = frame.atStart;
 
-  // The end corner rounds the junction at X, between the arc and the rest of the picked line.
-  const double C = run.parameters.cornerR;
-  memory.cornerId = -1;
-  if (C > 0) {
-    memory.cornerId = frame.atStart ? OrvFigAddCorner(arc, ends.head, 0, C) : OrvFigAddCorner(ends.tail, arc, 0, C);
-  }
+  AddCreatedEndCorner(memory, run.parameters.cornerR);
 
   return AnnotateAndMarkRelief(run, F1, Along(F1, A, side.n), side.offset);
 }

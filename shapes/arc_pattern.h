@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // Builders take the run by reference: they read run.pick (the picked line of a closed outline)
 // and run.parameters, and fill run.shapeMemory and run.dimensions; true when the relief, its

@@ -178,10 +178,7 @@ bool CreateCornerRelief(ReliefRun& run, bool overcut) {
   memory.afterRecord = ends.headRecord;
   memory.atStart = atStart;
 
-  // The end corner rounds the junction at X, between the arc and the rest of the picked line.
-  const double C = run.parameters.cornerR;
-  memory.cornerId = -1;
-  if (C > 0) memory.cornerId = atStart ? OrvFigAddCorner(arc, ends.head, 0, C) : OrvFigAddCorner(ends.tail, arc, 0, C);
+  AddCreatedEndCorner(memory, run.parameters.cornerR);
 
   // Dimension A stands square to the picked line: at the old vertex for a relief at the line's
   // start, at X for one at its end.

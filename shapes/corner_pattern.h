@@ -7,7 +7,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // Builders and value change as those of arc_pattern.h.
 bool CreateCornerOvercut(ReliefRun& run);

@@ -48,6 +48,11 @@ ElementId AddEndCorner(const ShapeMemory& memory, double radius) {
                         : OrvFigAddCorner(memory.beforeRef.elementId, arc, 0, radius);
 }
 
+void AddCreatedEndCorner(ShapeMemory& memory, double radius) {
+  memory.cornerId = radius > 0 ? AddEndCorner(memory, radius) : -1;
+  if (radius > 0 && memory.cornerId == -1) OrvMsgPutMessage(kEndCornerNotAdded);
+}
+
 void RemoveEndCorner(ShapeMemory& memory) {
   if (memory.cornerId != -1) OrvFigRemoveCorner(memory.cornerId);
   memory.cornerId = -1;

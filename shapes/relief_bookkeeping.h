@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/orv_types.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 // The created-element ids of ShapeMemory go to -1 before a build checks anything, so that a
 // failed build never leaves ids of an earlier relief for the marking.
@@ -24,6 +24,10 @@ bool DeleteReliefDimensions(ReliefDimensions& dimensions);
 // The end corner of radius C at X, between the arc and the rest of the picked line.
 ElementId AddEndCorner(const ShapeMemory& memory, double radius);
 void RemoveEndCorner(ShapeMemory& memory);
+// The end corner of a new relief, when C is above 0, into memory.cornerId (-1 for none). One
+// the host will not add (C too large for the junction) is said on the prompt line, as a typed C
+// is, and the relief goes on without it.
+void AddCreatedEndCorner(ShapeMemory& memory, double radius);
 
 // A typed C for the arc and corner reliefs: the C annotation and the end corner replaced, the
 // relief marked again. notDeleted is the message when the host keeps the old C annotation. A

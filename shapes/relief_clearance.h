@@ -8,7 +8,7 @@
 
 #include "host/orv_types.h"
 #include "shapes/corner_frame.h"
-#include "shapes/relief_state.h"
+#include "relief/relief_state.h"
 
 extern const OrvChar* const kReliefCrossesOutline;
 

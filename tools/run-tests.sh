@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, in Debug and optimised
 # (RelWithDebInfo), and runs every test in both.
+#   --quick  the daily loop: the Debug sanitizer build and its tests only, the random sessions on
+#            a short budget and without the exhaustive host-failure sweep (CI runs everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=0
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: tools/run-tests.sh [--quick]" >&2; exit 2 ;;
+esac
 tools/install-deps.sh
 # The benchmarks are built too (not run: timings on shared machines say nothing), so that a
 # change of the plug-in's calls cannot leave them broken.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERFLINE_SANITIZE=ON -DKERFLINE_BENCHMARKS=ON >/dev/null
 cmake --build build/sanitize
+if [ "$quick" = 1 ]; then
+  KERFLINE_RANDOM_SECONDS="${KERFLINE_RANDOM_SECONDS:-3}" \
+    ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)" -E '^FailureSweep\.'
+  exit 0
+fi
 ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
 # kerfline-dxf: the batch engine's Python module (optimised, without sanitizers, so that Debian's
 # Python loads it) and the tests of the DXF layer and the command line.

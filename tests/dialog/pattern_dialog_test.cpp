@@ -76,6 +76,24 @@ TEST_F(PatternDialogTest, FirstOpeningShowsAndStoresTheDefaults) {
 }
 
 // A dialog not yet run: its members before DoModal fills them.
+// A field OK refuses gets the focus (the first refused, in the order A, B, C), so that the
+// person retypes it there.
+TEST_F(PatternDialogTest, TheFieldOkRefusesGetsTheFocus) {
+  using platform::DialogAction;
+  std::vector<int32_t> focused;
+  onLine_ = [&](const std::string&) { focused.push_back(platform::LastHeadlessDialog().focusId); };
+  Queue({DialogAction::TypeText(12014, ORV_T("x")), DialogAction::TypeText(12013, ORV_T("0")),
+         DialogAction::Click(platform::kDialogOk), DialogAction::TypeText(12013, ORV_T("2")),
+         DialogAction::Click(platform::kDialogOk), DialogAction::Click(platform::kDialogCancel)});
+  RunPatternDialog();
+  onLine_ = nullptr;
+  ASSERT_EQ(focused.size(), 8u);  // opening, each action, closing
+  EXPECT_EQ(focused[3], 12013);  // B before C
+  EXPECT_EQ(focused[5], 12014);
+  EXPECT_EQ(Stored(kWidth), "2.0");
+  EXPECT_EQ(Stored(kCornerR), "0.1");
+}
+
 TEST_F(PatternDialogTest, MembersBeforeTheRun) {
   const platform::ModuleResourceScope resources(KerflineApp());
   KerflineDlg dialog;

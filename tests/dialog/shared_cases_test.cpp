@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,8 +82,12 @@ TEST_P(SharedDialogCasesTest, EveryCaseOfTheTable) {
     const nlohmann::json& actions = c["actions"];
     for (const nlohmann::json& action : actions) platform::QueueDialogAction(ActionOf(action));
     platform::QueueDialogAction(DialogAction::Click(kCheck));  // left for the next dialog
+    std::vector<std::string> said;
+    SetPatternDialogSayer([&](const OrvChar* text) { said.push_back(platform::ToUtf8(text)); });
     const DialogOutcome outcome = RunPatternDialog();
+    SetPatternDialogSayer(nullptr);
     onLine_ = nullptr;
+    EXPECT_EQ(said, c.value("says", std::vector<std::string>{}));
     // One note on opening, one after each action, then the closing note.
     ASSERT_EQ(lines_.size(), actions.size() + 2);
     const nlohmann::json& shows = c["shows"];

@@ -236,3 +236,27 @@ TEST_F(AngleStepTest, TheAngleStartsAt15AndLastsAcrossRunsWithoutBeingStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// An angle whose preview fails is not kept: the operator is never locked out of the angle step
+// by an angle that no line can take (89 degrees on a square misses the side at M).
+TEST_F(AngleStepTest, AnAngleWhosePreviewFailsIsNotKept) {
+  EnterAngleStep();
+  sim::KeyIn(u"20");
+  sim::KeyIn(u"89");
+  EXPECT_FALSE(sim::IsRunning());
+  const std::vector<std::string> errors = relief::Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("직선과 직선의 교점을 찾을 수 없습니다.", 0), 0u) << errors[0];
+  EXPECT_EQ(ThePluginState().undercutAngle, 20.0);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(sim::StartCommand());
+    sim::Pick({1, 0});
+    ASSERT_TRUE(sim::IsRunning()) << "run " << run;
+    EXPECT_EQ(relief::Texts(sim::TranscriptKind::Prompt).back(), "작성방향지시/각도량입력 [각도:20.00] :");
+    sim::EndButton();
+  }
+}
+
+}  // namespace

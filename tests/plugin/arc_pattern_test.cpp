@@ -287,4 +287,25 @@ TEST_F(ArcPatternTest, RefusesAPickedArc) {
   relief::ExpectOutline(outline, before);
 }
 
+// An end corner C too large for the junction at X is left out, as its value change does, and
+// said on the prompt line, for the arc and the corner patterns
+// alike; the C annotation is then the "NONE" leader.
+TEST_F(ArcPatternTest, AnEndCornerTooLargeIsSaidOnThePromptLine) {
+  for (const int pattern : {1, 2}) {
+    SCOPED_TRACE(pattern);
+    sim::Reset();
+    ResetPluginState();
+    relief::BuildOnRectangle(pattern, 1.0, 2.0, 40.0, {1, 0.2});
+    ASSERT_TRUE(sim::IsRunning());
+    ExpectSound();
+    relief::ExpectPickedOutlineClosed();
+    EXPECT_EQ(Relief().shapeMemory.cornerId, -1);
+    const sim::Element* leader = relief::Annotation(DimensionOf(Relief().dimensions, kParamCornerR));
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->leaderText, u"NONE");
+    EXPECT_EQ(relief::Texts(sim::TranscriptKind::Message), std::vector<std::string>{"코너를 작성할 수 없습니다."});
+    EXPECT_EQ(relief::LastPrompt(), relief::kChangePrompt);
+  }
+}
+
 }  // namespace

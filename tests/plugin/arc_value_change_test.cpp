@@ -212,9 +212,10 @@ TEST_F(ArcValueChangeTest, RefusesValuesWithoutAnArcAndStaysInTheValueStep) {
   };
   const std::vector<Refusal> cases = {
       {"A more than twice B", 1, u"7", "구성하는 원호를 산출할 수 없습니다."},
-      {"A negative", 1, u"-1", "구성하는 원호를 산출할 수 없습니다."},
-      {"A empty, read as 0", 1, u"", "구성하는 원호를 산출할 수 없습니다."},
-      {"B of zero", 2, u"0", "구성하는 원호를 산출할 수 없습니다."},
+      // The value step refuses a size not above 0, and an empty key-in, before any rebuild.
+      {"A negative", 1, u"-1", "잘못된 입력입니다."},
+      {"A empty", 1, u"", "숫자를 입력하셔야 합니다."},
+      {"B of zero", 2, u"0", "잘못된 입력입니다."},
       // B = 30: X = 2 sqrt(1 * 59) = 15.4 lies past the line's far end at 10.
       {"B reaching past the line", 2, u"30", "교점을 산출할 수 없습니다."},
   };

@@ -142,21 +142,30 @@ TEST_F(CommandFlowTest, APickOnAnOpenFigureEndsTheRunInTheFirstAndTheChangeStep)
 }
 
 // A pattern number without a relief builds nothing: a message box, and the run ends.
-TEST_F(CommandFlowTest, RefusesPatternNumbersWithoutARelief) {
-  // 4 and 8 are the dialog's separator rows.
-  for (const int pattern : {0, 4, 8, 10, -1}) {
-    SCOPED_TRACE("pattern " + std::to_string(pattern));
+// A stored pattern number that names no pattern (4 and 8 are the dialog's separator rows) is
+// read as pattern 1 and replaced in the store, said once on the error line: it never reaches
+// the dispatch, whose refusal would end every run.
+TEST_F(CommandFlowTest, AStoredNumberThatNamesNoPatternReadsAsTheDefault) {
+  for (const char16_t* stored : {u"0", u"4", u"8", u"10", u"-1", u"abc"}) {
+    const OrvString text(reinterpret_cast<const OrvChar*>(stored));
+    SCOPED_TRACE(platform::ToUtf8(text));
     sim::Reset();
     ResetPluginState();
-    relief::UseSettings(pattern, 1.0, 3.0, 0.1);
-    const SegmentId outline = relief::AddRectangle();
-    const std::vector<FigureRecord> before = relief::ListingOf(outline);
-    relief::StartCommand();
-    sim::Pick({1, 0.2});
-    EXPECT_FALSE(sim::IsRunning());
-    EXPECT_EQ(relief::Texts(sim::TranscriptKind::Box), std::vector<std::string>{"잘못된 지시입니다."});
-    EXPECT_TRUE(relief::Errors().empty());
-    relief::ExpectOutline(outline, before);
+    relief::UseSettings(1, 1.0, 3.0, 0.1);
+    SaveSetting(settingsSubkey, ORV_T("mMainItemNo"), text);
+    relief::AddRectangle();
+    for (const Point2 pick : {Point2{1, 0.2}, Point2{9.8, 5}}) {
+      relief::StartCommand();
+      sim::Pick(pick);
+      ASSERT_TRUE(sim::IsRunning()) << pick.x;
+      EXPECT_EQ(ThePluginState().patternNo, 1);
+      EXPECT_TRUE(relief::Texts(sim::TranscriptKind::Box).empty());
+      sim::EndButton();
+      ExpectSound();
+    }
+    EXPECT_EQ(relief::Errors(), std::vector<std::string>{"kerfline: setting mMainItemNo \"" + platform::ToUtf8(text) +
+                                                         "\" names no pattern; pattern 1 is used and stored"});
+    EXPECT_EQ(relief::StoredSetting(ORV_T("mMainItemNo")), "1");
   }
 }
 

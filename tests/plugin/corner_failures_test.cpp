@@ -235,7 +235,7 @@ const FailureCase kCases[] = {
     {"도형을 결합할 수 없습니다.(10)", EllStart, Create, "OrvFigConcat", 1, nullptr, Open},
     {"도형을 폐도형화할 수 없습니다.", SquareStart, Create, "OrvFigSetClosed", 1, nullptr, Open},
     // The end corner and the annotations: the relief stays built, unmarked unless the step goes on.
-    {"", SquareStart, Create, "OrvFigAddCorner", 1, nullptr, Built},
+    {"", SquareStart, Create, "OrvFigAddCorner", 1, nullptr, Built, 0.1, -1, "코너를 작성할 수 없습니다."},
     {"", SquareStart, Create, "OrvSgmCreateSegment", 2, nullptr, ClosedUnmarked},
     {"치수작성에러01.", SquareStart, Create, "OrvDimCreateLineLength", 1, nullptr, ClosedUnmarked},
     {"치수작성에러02", SquareStart, Create, "OrvDimCreateRadius", 1, nullptr, Built},

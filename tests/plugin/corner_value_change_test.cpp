@@ -319,9 +319,10 @@ TEST_F(CornerValueChangeTest, RefusesValuesThatDoNotFitWithoutChangingAnything) 
       {"B so large that X leaves the line", 2, 7, "교점을 산출할 수 없습니다."},
       // B = 12: T = (0, 11) lies beyond G's far end (0, 10).
       {"B so large that T leaves G", 2, 12, "구성하는 원호를 산출할 수 없습니다."},
-      {"A of 0", 1, 0, "구성하는 원호를 산출할 수 없습니다."},
-      {"negative A", 1, -1, "구성하는 원호를 산출할 수 없습니다."},
-      {"B of 0", 2, 0, "구성하는 원호를 산출할 수 없습니다."},
+      // The value step refuses a size not above 0 before any rebuild.
+      {"A of 0", 1, 0, "잘못된 입력입니다."},
+      {"negative A", 1, -1, "잘못된 입력입니다."},
+      {"B of 0", 2, 0, "잘못된 입력입니다."},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);

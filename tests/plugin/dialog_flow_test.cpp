@@ -80,14 +80,17 @@ TEST_F(DialogFlowTest, TheDeleteButtonLeadsToTheDeleteStep) {
   EXPECT_FALSE(sim::IsRunning());
 }
 
-TEST_F(DialogFlowTest, ASeparatorRowMakesTheNextFirstStepRefuseEveryPick) {
-  Queue({DialogAction::ClickRow(kList, 3), DialogAction::Click(kOk)});
+// A separator row cannot be chosen: OK keeps the pattern selected before, and the next first
+// step builds it.
+TEST_F(DialogFlowTest, ASeparatorRowKeepsThePatternChosenBefore) {
+  Queue({DialogAction::ClickRow(kList, 1), DialogAction::ClickRow(kList, 3), DialogAction::Click(kOk)});
   sim::EndButton();
-  EXPECT_EQ(ThePluginState().patternNo, 4);
+  EXPECT_EQ(ThePluginState().patternNo, 2);
+  EXPECT_EQ(StoredSetting(ORV_T("mMainItemNo")), "2");
   ASSERT_TRUE(sim::StartCommand());
   sim::Pick({1, 0.2});
-  EXPECT_EQ(Texts(sim::TranscriptKind::Box), std::vector<std::string>{"잘못된 지시입니다."});
-  EXPECT_FALSE(sim::IsRunning());
+  EXPECT_TRUE(Texts(sim::TranscriptKind::Box).empty());
+  EXPECT_TRUE(sim::IsRunning());
   ExpectSound();
 }
 

@@ -257,11 +257,12 @@ TEST_F(SquareValueChangeTest, RefusesChangesThatDoNotFit) {
       {"B of 10 at the start reaches the far end", {1, 0.1}, 2, 10.0, "수정거리가 너무 큽니다."},
       {"B of 10 at the end reaches the far end", {9, 0.1}, 2, 10.0, "수정거리가 너무 큽니다."},
       {"B of 12", {1, 0.1}, 2, 12.0, "수정거리가 너무 큽니다."},
-      // Zero-length lines, or a notch folded back over the outline.
-      {"A of zero", {1, 0.1}, 1, 0.0, "직선요소를 수정할 수 없습니다.(11)"},
-      {"A negative", {9, 0.1}, 1, -2.0, "직선요소를 수정할 수 없습니다.(11)"},
-      {"B of zero at the start", {1, 0.1}, 2, 0.0, "직선요소를 수정할 수 없습니다.(23)"},
-      {"B negative at the end", {9, 0.1}, 2, -1.0, "직선요소를 수정할 수 없습니다.(33)"},
+      // Zero-length lines, or a notch folded back over the outline: the value step refuses a
+      // size not above 0 before any rebuild.
+      {"A of zero", {1, 0.1}, 1, 0.0, "잘못된 입력입니다."},
+      {"A negative", {9, 0.1}, 1, -2.0, "잘못된 입력입니다."},
+      {"B of zero at the start", {1, 0.1}, 2, 0.0, "잘못된 입력입니다."},
+      {"B negative at the end", {9, 0.1}, 2, -1.0, "잘못된 입력입니다."},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);

@@ -91,6 +91,22 @@ TEST_F(RunnerTest, AnOutputThatCannotBeWrittenLeavesNoOtherOutput) {
   fs::permissions(folder_ / "locked" / "old.png", fs::perms::owner_all);
 }
 
+// The picture marks the picks made on the drawing it shows: a new drawing line starts afresh.
+TEST_F(RunnerTest, ThePictureMarksOnlyThePicksOnTheLastDrawing) {
+  const auto marks = [&] {
+    const std::string svg = Read(Path("out.svg"));
+    size_t count = 0;
+    for (size_t at = svg.find("class=\"pick\""); at != std::string::npos; at = svg.find("class=\"pick\"", at + 1)) ++count;
+    return count;
+  };
+  ASSERT_EQ(Run(std::string(kScript) + "drawing rect.json\nstart\npick 3 0\nend\n"), 0) << err_.str();
+  EXPECT_EQ(marks(), 1u);
+  ASSERT_EQ(Run(std::string(kScript) + "drawing rect.json\n"), 0) << err_.str();
+  EXPECT_EQ(marks(), 0u);
+  ASSERT_EQ(Run(std::string(kScript) + "start\npick 3 0\nend\n"), 0) << err_.str();
+  EXPECT_EQ(marks(), 2u);
+}
+
 TEST_F(RunnerTest, AScriptMayStartWithAByteOrderMark) {
   EXPECT_EQ(Run(std::string("\xEF\xBB\xBF") + kScript), 0) << err_.str();
   EXPECT_THAT(out_.str(), HasSubstr("event: pick (5, 0) element 2"));

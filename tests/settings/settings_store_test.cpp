@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "store_file_fixture.h"
 
 namespace {
@@ -103,12 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"AutoSaveLeadingZero", ORV_T("mMainIsSettingCopy"), kAutoSave, ORV_T("01"), 0},
                       Conversion{"AutoSaveTrailingBlank", ORV_T("mMainIsSettingCopy"), kAutoSave, ORV_T("1 "), 0},
                       Conversion{"PatternWithLetter", ORV_T("mMainItemNo"), kPattern, ORV_T("7x"), 7},
-                      Conversion{"PatternNoNumber", ORV_T("mMainItemNo"), kPattern, ORV_T("x7"), 0},
-                      Conversion{"PatternDecimal", ORV_T("mMainItemNo"), kPattern, ORV_T("9.9"), 9},
-                      Conversion{"PatternNegative", ORV_T("mMainItemNo"), kPattern, ORV_T("-3"), -3},
-                      // Beyond 32 bits: saturates to an invalid pattern instead of wrapping to 1.
-                      Conversion{"PatternBeyond32Bits", ORV_T("mMainItemNo"), kPattern, ORV_T("4294967297"), INT32_MAX}),
+                      Conversion{"PatternDecimal", ORV_T("mMainItemNo"), kPattern, ORV_T("9.9"), 9}),
     [](const ::testing::TestParamInfo<Conversion>& param) { return std::string(param.param.what); });
+
+// A pattern number that names no pattern (a separator row, none, one beyond 32 bits, which
+// saturates instead of wrapping to 1) reads as the default 1, is stored so, and is said once.
+TEST_F(SettingsStoreTest, APatternNumberThatNamesNoPatternReadsAsTheDefault) {
+  std::vector<std::string> warnings;
+  platform::SetRegistryWarningHandler([&](const std::string& line) { warnings.push_back(line); });
+  for (const OrvChar* stored : {ORV_T("4"), ORV_T("8"), ORV_T("0"), ORV_T("x7"), ORV_T("-3"), ORV_T("4294967297")}) {
+    SCOPED_TRACE(platform::ToUtf8(stored));
+    warnings.clear();
+    ASSERT_TRUE(SaveSetting(settingsSubkey, ORV_T("mMainItemNo"), stored));
+    EXPECT_EQ(LoadSettings().patternNo, 1);
+    EXPECT_EQ(Stored(ORV_T("mMainItemNo")), ORV_T("1"));
+    EXPECT_EQ(LoadSettings().patternNo, 1);
+    EXPECT_EQ(warnings, std::vector<std::string>{"kerfline: setting mMainItemNo \"" + platform::ToUtf8(stored) +
+                                                 "\" names no pattern; pattern 1 is used and stored"});
+  }
+  platform::SetRegistryWarningHandler(nullptr);
+}
 
 TEST_F(SettingsStoreTest, SlashSeparatorsReachTheSameKey) {
   ASSERT_EQ(WriteSettingValue(ORV_T("SOFTWARE/Feldmark/ORV/Kerfline"), ORV_T("mMainWidth"), ORV_T("2.0")), 0);

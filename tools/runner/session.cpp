@@ -115,6 +115,8 @@ class Session {
         if (!conflict.empty()) throw BadInput{step.line, "drawing: " + conflict};
         std::string error;
         if (!sim::LoadDrawingFile(file, &error)) throw BadInput{step.line, "drawing: " + error};
+        // The picture marks the picks on the drawing it shows, not those on an earlier one.
+        picks_.clear();
         break;
       }
       case Word::Setting:

@@ -213,11 +213,13 @@ class PatternDialog {
         this.renderList(node, c);
       }
     }
-    if (first) {
-      this.element.showModal();
+    if (first) this.element.showModal();
+    // The dialog code moves the focus too (to a field OK refused), not only on opening.
+    if (first || state.focus !== this.focused) {
       const focus = this.controls.get(state.focus);
       if (focus && focus.focus) focus.focus();
     }
+    this.focused = state.focus;
   }
 
   renderList(node, c) {

@@ -241,6 +241,11 @@ for (const c of dialogCases.cases.filter((c) => !(c.notOn && "web" in c.notOn)))
     await idle(page);
     const transcript = await page.evaluate(() => window.kerfline.transcript().map((e) => e.text));
     assert.ok(transcript.includes(`dialog: closed ${c.result}`), `closed ${c.result}`);
+    // What the dialog said on the host's error line while it stayed open (the settings store's
+    // own warnings, from the command's first step, are not the dialog's).
+    const errors = await page.evaluate(() => window.kerfline.transcript()
+      .filter((e) => e.kind === "error" && !e.text.startsWith("kerfline: ")).map((e) => e.text));
+    assert.deepEqual(errors, c.says || [], "said on the error line");
     if (c.storesNothingAfterOpening) assert.equal(await registry(), onOpening, "the settings changed on closing");
     const stored = await storedSettings(page);
     for (const [name, value] of Object.entries(c.storedAfter)) assert.equal(stored[name], value, name);
@@ -357,15 +362,26 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
   await page.close();
 });
 
+// The rectangle and a length dimension that the user drew below it (no temporary one).
+const RECTANGLE_WITH_DIMENSION = JSON.stringify({
+  segments: [{ id: 1, type: 1, layer: 0, closed: false, temporary: false, attributes: {},
+    elements: [{ id: 2, kind: 12, p1: [0, -4], p2: [10, -4], offset: 0.0, value: 10.0 }] }],
+  outlines: [{ closed: true, start: [0, 0], path: [{ line: [10, 0] }, { line: [10, 6] }, { line: [0, 6] }, { line: [0, 0] }] }],
+});
+
 test("a message box of the host is a modal box on the page", async (context, base) => {
-  // Pattern 4 is a separator row of the dialog's list: no builder, so the pick gets the box.
-  const page = await openPage(context, base, { ...EXAMPLE, mMainItemNo: "4" });
+  // In the change step a dimension the user drew is no temporary one: the pick gets the box.
+  const page = await openPage(context, base, EXAMPLE);
+  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
+  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
   await page.click("#start");
   await idle(page);
   await clickAt(page, 1, 0);
   await idle(page);
+  await clickAt(page, 8, -4, [0, 0]);
+  await idle(page);
   await page.waitForSelector("#message-box[open]");
-  assert.equal(await page.textContent("#message-box .text"), "잘못된 지시입니다.");
+  assert.equal(await page.textContent("#message-box .text"), "임시작성된 치수를 선택하셔야 합니다.");
   await shot(page, "14-message-box");
   await page.click("#message-box button");
   await page.waitForFunction(() => !document.getElementById("message-box").open);
