@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, RECTANGLE_WITH_DIMENSION, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, shot, sound, test } from "./page-kit.mjs";
 
 const require = createRequire(import.meta.url);
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -32,6 +32,17 @@ const ctrl = (page, key) => page.keyboard.press(`Control+${key}`);
 const outlines = async (page) => JSON.stringify(figures(await dump(page)).map((s) => s.listing));
 
 // A plate of n × m square pockets 10 wide, 20 apart, as closed polylines: 4 inside corners each.
+// A sheet of pockets as a drawing of our JSON (opened as DXF, saved as JSON): its Relieve all runs
+// in the worker, where a DXF file's goes through the file's DXF layer.
+async function openPocketsAsJson(page, name, n, m) {
+  await page.setInputFiles("#file-input", { name: `${name}.dxf`, mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(n, m)) });
+  await page.waitForSelector(`body[data-drawing="${name}.dxf"]`);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-json")]);
+  const text = fs.readFileSync(await download.path(), "utf8");
+  await page.setInputFiles("#file-input", { name: `${name}.json`, mimeType: "application/json", buffer: Buffer.from(text) });
+  await page.waitForSelector(`body[data-drawing="${name}.json"]`);
+}
+
 function pocketsDxf(n, m) {
   const d = new DxfWriter();
   d.drawPolyline([[0, -10], [20 * n + 10, -10], [20 * n + 10, 20 * m + 10], [0, 20 * m + 10]], true);
@@ -287,15 +298,20 @@ test("English under every Korean text, the dialog's labels likewise; errors at t
   assert.equal(await page.locator('#pattern-dialog [data-control="1"]').evaluate((b) => b.firstChild.textContent), "확인");
   await shot(page, "26-english-dialog");
   await page.close();
-  // A message box with its meaning (pattern 4, a separator row, builds nothing).
-  page = await openPage(context, base, { ...EXAMPLE, mMainItemNo: "4" });
+  // A message box with its meaning: in the change step, a pick on a dimension the user drew.
+  page = await openPage(context, base, EXAMPLE);
+  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
+  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
   await page.click("#toggle-english");
   await page.click("#start");
   await idle(page);
   await clickAt(page, 1, 0);
+  await idle(page);
+  await clickAt(page, 8, -4, [0, 0]);
+  await idle(page);
   await page.waitForSelector("#message-box[open]");
-  assert.equal(await page.textContent("#message-box .text"), "잘못된 지시입니다.");
-  assert.equal(await page.textContent("#message-box .gloss"), "invalid instruction");
+  assert.equal(await page.textContent("#message-box .text"), "임시작성된 치수를 선택하셔야 합니다.");
+  assert.equal(await page.textContent("#message-box .gloss"), "a temporarily created dimension must be selected");
   await shot(page, "27-english-box");
   await page.click("#message-box button");
   await page.close();
@@ -542,8 +558,8 @@ test("the Korean font is served with the page; the favicon; the server compresse
 test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel keeps the drawing", async (context, base) => {
   const page = await openPage(context, base);
   // A sheet large enough that the run is still going when Cancel is pressed at its first news.
-  await page.setInputFiles("#file-input", { name: "sheet.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(30, 30)) });
-  await page.waitForSelector('body[data-drawing="sheet.dxf"]');
+  const side = 30;
+  await openPocketsAsJson(page, "sheet", side, side);
   const before = await outlines(page);
   await page.fill("#tool-diameter", "3");
   // The longest pause of the page's thread, from a timer ticking meanwhile.
@@ -560,7 +576,7 @@ test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel ke
   await page.waitForSelector("#batch-progress:not([hidden])");
   await page.waitForFunction(() => document.querySelector("#batch-progress progress").value > 0);
   const [done, total] = await page.evaluate(() => [document.querySelector("#batch-progress progress").value, document.querySelector("#batch-progress progress").max]);
-  assert.equal(total, 30 * 30 * 4 + 4, "the bar counts the corners");
+  assert.equal(total, side * side * 4 + 4, "the bar counts the corners");
   assert.ok(done < total, `still running: ${done} of ${total}`);
   // From here the engine runs: the page's thread stays free (the drawing was taken at the click).
   await page.evaluate(() => { window.longestPause = 0; });
@@ -580,8 +596,7 @@ test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel ke
   assert.equal(await page.isDisabled("#undo"), true, "nothing to undo");
   await sound(page);
   // And to the end on a small sheet: the report and one step to undo.
-  await page.setInputFiles("#file-input", { name: "small.dxf", mimeType: "application/dxf", buffer: Buffer.from(pocketsDxf(2, 1)) });
-  await page.waitForSelector('body[data-drawing="small.dxf"]');
+  await openPocketsAsJson(page, "small", 2, 1);
   await page.click("#relieve-all");
   await page.waitForSelector("#report-box:not([hidden])");
   assert.equal((await page.evaluate(() => window.kerfline.lastReport())).corners.length, 2 * 4 + 4);

@@ -172,7 +172,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     await page.click("#end");
     await idle(page);
     await page.setInputFiles("#file-input", file);
-    await page.waitForSelector('body[data-drawing="drawing.json"]');
+    await page.waitForSelector(`body[data-drawing="${path.basename(file)}"]`);
     removeFolder(file);
     await sound(page);
     assert.equal(arcsOf(await dump(page)).length, 1, "the relief is in the saved drawing");
@@ -251,7 +251,8 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
     await page.fill("#tool-diameter", "1");
     await page.click("#relieve-all");
     await page.waitForFunction(() => /engine failed/.test(document.getElementById("notice").textContent));
-    await page.waitForFunction(() => window.kerfline.module() && window.kerfline.transcript().length >= 0);
+    // Calls fail while the fresh module starts: wait until they answer again.
+    await page.waitForFunction(() => { try { return window.kerfline.module() && window.kerfline.transcript().length >= 0; } catch { return false; } });
     await page.waitForFunction(() => { try { return window.kerfline.dump().segments.length > 0; } catch { return false; } });
     assert.deepEqual((await dump(page)).segments, before.segments, "the drawing is back");
     // Later actions work: the command builds a relief on the drawing.

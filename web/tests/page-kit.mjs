@@ -13,6 +13,14 @@ export const site = path.resolve(process.argv[2] || path.join(here, "..", "..", 
 export const shots = path.join(site, "screenshots");
 fs.mkdirSync(shots, { recursive: true });
 
+// A 10 x 6 rectangle with a dimension the user drew under it: in the change step a pick on that
+// dimension, which is no temporary one, gets the host's message box.
+export const RECTANGLE_WITH_DIMENSION = JSON.stringify({
+  segments: [{ id: 1, type: 1, layer: 0, closed: false, temporary: false, attributes: {},
+    elements: [{ id: 2, kind: 12, p1: [0, -4], p2: [10, -4], offset: 0.0, value: 10.0 }] }],
+  outlines: [{ closed: true, start: [0, 0], path: [{ line: [10, 0] }, { line: [10, 6] }, { line: [0, 6] }, { line: [0, 0] }] }],
+});
+
 export const EXAMPLE = { mMainItemNo: "1", mMainProtrude: "1.0", mMainWidth: "3.0", mMainCornerR: "0.1", mMainIsSettingCopy: "0" };
 
 const cases = [];

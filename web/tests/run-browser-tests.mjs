@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, RECTANGLE_WITH_DIMENSION, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
 import "./daily-tool-tests.mjs";
 import { keepsWorkCases } from "./keeps-work-cases.mjs";
 
@@ -363,11 +363,6 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
 });
 
 // The rectangle and a length dimension that the user drew below it (no temporary one).
-const RECTANGLE_WITH_DIMENSION = JSON.stringify({
-  segments: [{ id: 1, type: 1, layer: 0, closed: false, temporary: false, attributes: {},
-    elements: [{ id: 2, kind: 12, p1: [0, -4], p2: [10, -4], offset: 0.0, value: 10.0 }] }],
-  outlines: [{ closed: true, start: [0, 0], path: [{ line: [10, 0] }, { line: [10, 6] }, { line: [0, 6] }, { line: [0, 0] }] }],
-});
 
 test("a message box of the host is a modal box on the page", async (context, base) => {
   // In the change step a dimension the user drew is no temporary one: the pick gets the box.
