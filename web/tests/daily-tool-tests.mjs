@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, RECTANGLE_WITH_DIMENSION, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openDrawnDimensionBox, openPage, shot, sound, test } from "./page-kit.mjs";
 
 const require = createRequire(import.meta.url);
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -300,16 +300,7 @@ test("English under every Korean text, the dialog's labels likewise; errors at t
   await page.close();
   // A message box with its meaning: in the change step, a pick on a dimension the user drew.
   page = await openPage(context, base, EXAMPLE);
-  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
-  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
-  await page.click("#toggle-english");
-  await page.click("#start");
-  await idle(page);
-  await clickAt(page, 1, 0);
-  await idle(page);
-  await clickAt(page, 8, -4, [0, 0]);
-  await idle(page);
-  await page.waitForSelector("#message-box[open]");
+  await openDrawnDimensionBox(page, () => page.click("#toggle-english"));
   assert.equal(await page.textContent("#message-box .text"), "임시작성된 치수를 선택하셔야 합니다.");
   assert.equal(await page.textContent("#message-box .gloss"), "a temporarily created dimension must be selected");
   await shot(page, "27-english-box");

@@ -15,11 +15,26 @@ fs.mkdirSync(shots, { recursive: true });
 
 // A 10 x 6 rectangle with a dimension the user drew under it: in the change step a pick on that
 // dimension, which is no temporary one, gets the host's message box.
-export const RECTANGLE_WITH_DIMENSION = JSON.stringify({
+const RECTANGLE_WITH_DIMENSION = JSON.stringify({
   segments: [{ id: 1, type: 1, layer: 0, closed: false, temporary: false, attributes: {},
     elements: [{ id: 2, kind: 12, p1: [0, -4], p2: [10, -4], offset: 0.0, value: 10.0 }] }],
   outlines: [{ closed: true, start: [0, 0], path: [{ line: [10, 0] }, { line: [10, 6] }, { line: [0, 6] }, { line: [0, 0] }] }],
 });
+
+// The rectangle with its drawn dimension opened, the command started, the bottom line picked and
+// then the drawn dimension: the host's message box opens (the caller checks it).
+export async function openDrawnDimensionBox(page, before = async () => {}) {
+  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
+  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
+  await before();
+  await page.click("#start");
+  await idle(page);
+  await clickAt(page, 1, 0);
+  await idle(page);
+  await clickAt(page, 8, -4, [0, 0]);
+  await idle(page);
+  await page.waitForSelector("#message-box[open]");
+}
 
 export const EXAMPLE = { mMainItemNo: "1", mMainProtrude: "1.0", mMainWidth: "3.0", mMainCornerR: "0.1", mMainIsSettingCopy: "0" };
 

@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, RECTANGLE_WITH_DIMENSION, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openDrawnDimensionBox, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
 import "./daily-tool-tests.mjs";
 import { keepsWorkCases } from "./keeps-work-cases.mjs";
 
@@ -367,15 +367,7 @@ test("the view: the wheel zooms about the cursor, a drag pans, F fits, the apert
 test("a message box of the host is a modal box on the page", async (context, base) => {
   // In the change step a dimension the user drew is no temporary one: the pick gets the box.
   const page = await openPage(context, base, EXAMPLE);
-  await page.setInputFiles("#file-input", { name: "dimensioned.json", mimeType: "application/json", buffer: Buffer.from(RECTANGLE_WITH_DIMENSION) });
-  await page.waitForSelector('body[data-drawing="dimensioned.json"]');
-  await page.click("#start");
-  await idle(page);
-  await clickAt(page, 1, 0);
-  await idle(page);
-  await clickAt(page, 8, -4, [0, 0]);
-  await idle(page);
-  await page.waitForSelector("#message-box[open]");
+  await openDrawnDimensionBox(page);
   assert.equal(await page.textContent("#message-box .text"), "임시작성된 치수를 선택하셔야 합니다.");
   await shot(page, "14-message-box");
   await page.click("#message-box button");
