@@ -1,7 +1,7 @@
 #include "platform/dialog_template_layout.h"
 
+#include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 namespace platform {
@@ -48,16 +48,50 @@ std::vector<std::string> Fields(const std::string& text, std::vector<bool>* quot
   return out;
 }
 
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// "WORD rest": a word of letters, digits and underscores, blanks, then the rest (trimmed).
+// Plain scanning rather than <regex>, whose inlined automaton GCC 12 warns about when optimised.
+bool SplitWord(const std::string& line, std::string* word, std::string* rest) {
+  size_t i = 0;
+  while (i < line.size() && IsWordChar(line[i])) ++i;
+  if (i == 0 || i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return false;
+  *word = line.substr(0, i);
+  *rest = Trim(line.substr(i));
+  return true;
+}
+
+// `"text"` as the whole of `field`: the text between the quotes.
+bool Quoted(const std::string& field, std::string* text) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return false;
+  *text = field.substr(1, field.size() - 2);
+  return true;
+}
+
+// "#define NAME 123" or "#define NAME (-123)": the name and its number.
+bool Define(const std::string& line, std::string* name, int32_t* value) {
+  std::string word, rest;
+  const std::string t = Trim(line);
+  if (t.rfind("#define", 0) != 0 || !SplitWord(t.substr(1), &word, &rest) || word != "define") return false;
+  std::string number;
+  if (!SplitWord(rest + " ", name, &number)) return false;
+  if (!number.empty() && number.front() == '(') number.erase(0, 1);
+  size_t digits = number.size() > 0 && number[0] == '-' ? 1 : 0;
+  if (digits >= number.size() || !std::isdigit(static_cast<unsigned char>(number[digits]))) return false;
+  *value = std::atoi(number.c_str());
+  return true;
+}
+
 }  // namespace
 
 bool ReadTemplateLayout(const std::string& script, const std::string& idsHeader, int32_t templateId,
                         TemplateLayout* layout) {
   std::map<std::string, int32_t> ids;
-  const std::regex define(R"(^\s*#define\s+(\w+)\s+\(?(-?\d+)\)?)");
   std::istringstream header(idsHeader);
   for (std::string line; std::getline(header, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, define)) ids[m[1]] = std::atoi(m[2].str().c_str());
+    std::string name;
+    int32_t value = 0;
+    if (Define(line, &name, &value)) ids[name] = value;
   }
   auto idOf = [&](const std::string& word) -> int32_t {
     const auto it = ids.find(word);
@@ -66,35 +100,35 @@ bool ReadTemplateLayout(const std::string& script, const std::string& idsHeader,
 
   *layout = TemplateLayout{};
   bool found = false, inside = false, ours = false;
-  const std::regex dialogex(R"(^(\w+)\s+DIALOGEX\s+(.*)$)");
-  const std::regex caption(R"(^CAPTION\s+\"(.*)\"$)");
-  const std::regex bitmap(R"(^(\w+)\s+BITMAP\s+\"(.*)\"$)");
-  const std::regex statement(R"(^(\w+)\s+(.*)$)");
   std::istringstream in(script);
   for (std::string raw; std::getline(in, raw);) {
     const std::string line = Trim(raw);
-    std::smatch m;
-    if (std::regex_match(line, m, dialogex)) {
-      ours = idOf(m[1]) == templateId;
+    // The line's first word and the rest; for a resource statement ("ID DIALOGEX ...", "ID
+    // BITMAP ..."), the second word and what follows it.
+    std::string first, rest, second, after, text;
+    const bool statement = SplitWord(line, &first, &rest);
+    const bool resource = statement && SplitWord(rest, &second, &after);
+    if (resource && second == "DIALOGEX") {
+      ours = idOf(first) == templateId;
       if (ours) {
         std::vector<bool> q;
-        const std::vector<std::string> f = Fields(m[2], &q);
+        const std::vector<std::string> f = Fields(after, &q);
         if (f.size() >= 4) layout->width = std::atoi(f[2].c_str()), layout->height = std::atoi(f[3].c_str());
         found = true;
       }
-    } else if (ours && std::regex_match(line, m, caption)) {
-      layout->caption = m[1];
+    } else if (ours && statement && first == "CAPTION" && Quoted(rest, &text)) {
+      layout->caption = text;
     } else if (line == "BEGIN") {
       inside = ours;
     } else if (line == "END") {
       inside = false;
       ours = false;
-    } else if (std::regex_match(line, m, bitmap)) {
-      layout->bitmaps[idOf(m[1])] = m[2];
-    } else if (inside && std::regex_match(line, m, statement)) {
-      const std::string word = m[1];
+    } else if (resource && second == "BITMAP" && Quoted(after, &text)) {
+      layout->bitmaps[idOf(first)] = text;
+    } else if (inside && statement) {
+      const std::string& word = first;
       std::vector<bool> q;
-      const std::vector<std::string> f = Fields(m[2], &q);
+      const std::vector<std::string> f = Fields(rest, &q);
       auto box = [&](size_t from, TemplateControl* c) {
         if (f.size() < from + 4) return;
         c->x = std::atoi(f[from].c_str()), c->y = std::atoi(f[from + 1].c_str());
