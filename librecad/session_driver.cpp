@@ -298,6 +298,7 @@ class Session : public QObject {
     const double sx = (b.x() - a.x()) / (pb.x() - pa.x()), sy = (b.y() - a.y()) / (pb.y() - pa.y());
     const QPoint at(static_cast<int>(std::lround(a.x() + (p.x - pa.x()) * sx)),
                     static_cast<int>(std::lround(a.y() + (p.y - pa.y()) * sy)));
+    Say("note: click at pixel (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")");
     QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
@@ -357,7 +358,11 @@ class Session : public QObject {
           Say("note: line " + std::to_string(step.line) + ": no annotation " + std::to_string(step.count) + " on screen");
           return;
         }
-        Type(main, Number(p->x) + "," + Number(p->y));
+        if (clicks_) {
+          Click(main, *p);
+        } else {
+          Type(main, Number(p->x) + "," + Number(p->y));
+        }
         return;
       }
       case Word::Key:

@@ -5,8 +5,9 @@
 # window's picture is written when asked, and LibreCAD ends. It never runs longer than
 # KERFLINE_LIBRECAD_TIME_LIMIT seconds (60). The transcript goes to standard output.
 #   tools/librecad-session.sh DRAWING.dxf SESSION OUT.dxf [--screenshot PNG] [--undo] [--clicks]
-# --undo: Edit > Undo once after the script, before the save. --clicks: picks and points as
-# mouse clicks in the view (at the pixel nearest to the point) instead of typed coordinates.
+# --undo: Edit > Undo once after the script, before the save. --clicks: picks, points and
+# picked dimensions as mouse clicks in the view (at the pixel nearest to the point) instead of
+# typed coordinates.
 set -euo pipefail
 usage="usage: tools/librecad-session.sh DRAWING.dxf SESSION OUT.dxf [--screenshot PNG] [--undo] [--clicks]"
 [ $# -ge 3 ] || { echo "$usage" >&2; exit 2; }

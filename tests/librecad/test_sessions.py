@@ -83,12 +83,16 @@ def test_session_gives_kerfline_sims_outline(built, tmp_path, session):
                 assert lcad.properties(f) == lcad.properties(e)
 
 
-@pytest.mark.parametrize("session", ["arc-relief", "angle-undercut"])
+@pytest.mark.parametrize("session", ["arc-relief", "angle-undercut", "square-relief"])
 def test_picks_as_mouse_clicks(built, tmp_path, session):
-    """The picks (and the angle step's point) clicked with the mouse at the nearest pixel, with
-    LibreCAD's free snap and an aperture of a few pixels: the same relief as typed points give."""
+    """The picks, the angle step's point and the picked dimensions clicked with the mouse at the
+    nearest pixel, with LibreCAD's free snap and an aperture of a few pixels: the same relief as
+    typed points give."""
     _, _, transcript = check_against_sim(built, tmp_path, session, clicks=True, screenshot=f"{session}-clicks.png")
     assert "event: pick (1, 0.2)" not in transcript  # a pixel's point, not the typed one
+    script = (lcad.EXAMPLES / f"{session}.session").read_text()
+    pointed = len(re.findall(r"^(pick|point|pick-annotation) ", script, re.M))
+    assert transcript.count("note: click at pixel") == pointed, transcript
 
 
 def test_polyline_stays_one_polyline(built, tmp_path):
