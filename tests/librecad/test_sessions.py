@@ -14,11 +14,6 @@ SESSIONS = ["arc-relief", "arc-undercut", "arc-relief-l-shape", "arc-relief-arc-
             "square-relief", "angle-undercut", "smoke", "dialog-corner", "delete-reliefs"]
 
 
-@pytest.fixture(scope="session")
-def built():
-    return lcad.build()
-
-
 def drawing_of(session):
     text = (lcad.EXAMPLES / f"{session}.session").read_text()
     return lcad.EXAMPLES / re.search(r"^drawing (\S+)", text, re.M).group(1)
