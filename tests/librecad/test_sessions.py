@@ -142,6 +142,32 @@ def test_dimensions_shown_while_the_run_waits(built, tmp_path):
     assert [e for e in doc.modelspace() if e.dxf.layer == "kerfline-temporary"] == []
 
 
+def test_esc_in_the_first_step_opens_the_pattern_dialog(built, tmp_path):
+    """Esc in the view at the pick prompt is the end button: the pattern dialog opens (its
+    picture is taken as it opens), its Esc closes it, the run ends and the drawing is as it was."""
+    script = tmp_path / "esc.session"
+    script.write_text(f"drawing {lcad.EXAMPLES / 'rectangle.json'}\nstart\nend\nend\n")
+    before, after, transcript = check_against_sim(built, tmp_path, "smoke", script=script, screenshot="esc-first-step.png")
+    assert "event: end -> 0" in transcript
+    assert "host: dialog: A=" in transcript
+    assert (lcad.SCREENSHOTS / "esc-first-step-dialog.png").stat().st_size > 0
+    assert "note: line 4: no command is running, not played" in transcript  # the run is over
+    assert sorted(str(lcad.entity_pieces(e)) for e in after) == sorted(str(lcad.entity_pieces(e)) for e in before)
+
+
+def test_esc_in_the_change_step_ends_the_run(built, tmp_path):
+    """Esc in the view while the change step waits for a dimension: the run ends with the relief
+    built, and the temporary dimensions (drawn while it waited) are gone from the saved drawing."""
+    script = tmp_path / "esc.session"
+    script.write_text("setting mMainItemNo 1\nsetting mMainProtrude 1.0\nsetting mMainWidth 3.0\n"
+                      f"setting mMainCornerR 0.1\ndrawing {lcad.EXAMPLES / 'rectangle.json'}\nstart\npick 1 0.2\nend\n")
+    _, after, transcript = check_against_sim(built, tmp_path, "arc-relief", script=script, screenshot="esc-change-step.png")
+    assert "prompt: 수치변경하실 치수지시 :\nevent: end -> 0" in transcript
+    # The dimensions were drawn on their layer, which stays, empty (check_against_sim).
+    assert ezdxf.readfile(tmp_path / "out.dxf").layers.has_entry("kerfline-temporary")
+    assert len(after) == 6  # three sides left alone, the rest of the picked side, the arc, its end corner
+
+
 def test_bad_picks_change_nothing(built, tmp_path):
     """A pick on an open outline gets the command's message and ends the run; picks on nothing,
     a text or a spline hit nothing; the drawing is saved as it was."""
