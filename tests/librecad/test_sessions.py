@@ -11,10 +11,10 @@ import pytest
 
 import lcad
 
-# Sessions that start from outlines of lines and arcs (the rounded rectangle's corners are arcs
-# in the DXF, rounded corners again in the host); the corner relief's loads two drawings.
-SESSIONS = ["arc-relief", "arc-undercut", "arc-relief-l-shape", "arc-relief-arc-side", "arc-relief-rounded",
-            "square-relief", "angle-undercut", "smoke", "dialog-corner", "delete-reliefs", "corner-relief"]
+# Every example session: each starts from outlines of lines and arcs (the rounded rectangle's
+# corners are arcs in the DXF, rounded corners again in the host); the corner relief's loads two
+# drawings.
+SESSIONS = sorted(p.stem for p in lcad.EXAMPLES.glob("*.session"))
 
 
 def drawing_of(session):
