@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextEdit>
@@ -179,6 +181,13 @@ void SetTranscriptSink(std::function<void(const std::string&)> sink) { Sink() = 
 
 QWidget* GraphicView(QWidget* mainWindow) {
   if (!mainWindow) return nullptr;
+  // With several drawings open, the view of the current one: the one a plug-in's run works in.
+  if (auto* area = mainWindow->findChild<QMdiArea*>()) {
+    if (QMdiSubWindow* current = area->currentSubWindow()) {
+      for (QWidget* w : current->findChildren<QWidget*>())
+        if (qstrcmp(w->metaObject()->className(), "QG_GraphicView") == 0) return w;
+    }
+  }
   for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
     if (qstrcmp(w->metaObject()->className(), "QG_GraphicView") == 0 && w->isVisible()) return w;
   }

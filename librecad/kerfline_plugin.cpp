@@ -6,6 +6,7 @@
 #include "document_interface.h"
 #include "librecad/command_run.h"
 #include "librecad/session_driver.h"
+#include "librecad/version_check.h"
 
 #ifndef KERFLINE_LIBRECAD_VERSION
 #error "KERFLINE_LIBRECAD_VERSION: the LibreCAD version whose headers the plug-in is built against"
@@ -13,10 +14,8 @@
 
 namespace {
 
-// The entity layout behind the plug-in interface changes between LibreCAD versions: the
-// plug-in runs only in the version it was built for.
 bool SameVersion() {
-  return QCoreApplication::applicationVersion().startsWith(QStringLiteral(KERFLINE_LIBRECAD_VERSION));
+  return lckerf::SameLibreCadVersion(QStringLiteral(KERFLINE_LIBRECAD_VERSION), QCoreApplication::applicationVersion());
 }
 
 }  // namespace
@@ -36,9 +35,8 @@ PluginCapabilities KerflinePlugin::getCapabilities() const {
 void KerflinePlugin::execComm(Document_Interface* doc, QWidget* parent, QString) {
   if (!SameVersion()) {
     QMessageBox::warning(parent, "Kerfline",
-                         QString("Kerfline was built for LibreCAD %1 and does not run in LibreCAD %2: build it again "
-                                 "against this version (tools/run-librecad.sh).")
-                             .arg(KERFLINE_LIBRECAD_VERSION, QCoreApplication::applicationVersion()));
+                         lckerf::VersionRefusal(QStringLiteral(KERFLINE_LIBRECAD_VERSION),
+                                                QCoreApplication::applicationVersion()));
     return;
   }
   lckerf::RunCommand(doc, parent);

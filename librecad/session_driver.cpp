@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -99,10 +100,27 @@ std::optional<Point2> AnnotationPoint(int nth) {
   return std::nullopt;
 }
 
+// A drawing the script goes on with after the one open: opened through File > Open when the
+// script's next `drawing` line comes, saved as `save` when that drawing is done.
+struct NextDrawing {
+  QString drawing;
+  QString save;
+};
+
+// The picture of the n-th drawing (from 1): NAME.png for the first, NAME-2.png for the second.
+QString NthPicture(const QString& first, size_t nth) {
+  if (first.isEmpty() || nth == 1) return first;
+  QString file = first;
+  file.replace(QRegularExpression("\\.png$"), "");
+  return file + "-" + QString::number(nth) + ".png";
+}
+
 class Session : public QObject {
  public:
-  Session(QObject* parent, std::vector<runner::ScriptStep> steps, QString save, QString screenshot)
-      : QObject(parent), steps_(std::move(steps)), save_(std::move(save)), screenshot_(std::move(screenshot)) {
+  Session(QObject* parent, std::vector<runner::ScriptStep> steps, QString save, QString screenshot,
+          std::deque<NextDrawing> next)
+      : QObject(parent), steps_(std::move(steps)), save_(std::move(save)), firstPicture_(std::move(screenshot)),
+        screenshot_(firstPicture_), laterDrawings_(std::move(next)) {
     SetTranscriptSink(Say);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { Tick(); });
@@ -110,7 +128,7 @@ class Session : public QObject {
   }
 
  private:
-  enum class Stage { Document, Steps, Saving, Done };
+  enum class Stage { Document, Steps, Saving, Opening, Done };
 
   void Tick() {
     if (busy_) return;
@@ -163,13 +181,7 @@ class Session : public QObject {
             undo->trigger();
             return;
           }
-          stage_ = Stage::Saving;
-          QFile::remove(save_);
-          if (QAction* saveAs = main->findChild<QAction*>("FileSaveAs")) {
-            QTimer::singleShot(0, saveAs, &QAction::trigger);
-          } else {
-            Fail("LibreCAD has no Save As action");
-          }
+          StartSaving(main);
           return;
         }
         Play(main, steps_[next_++]);
@@ -187,11 +199,59 @@ class Session : public QObject {
         }
         if (!screenshot_.isEmpty() && !shotTaken_ && !main->grab().save(screenshot_)) Fail("cannot write " + screenshot_.toStdString());
         Say("saved: " + save_.toStdString());
+        if (opening_) {
+          StartOpening(main);
+          return;
+        }
         stage_ = Stage::Done;
         QTimer::singleShot(200, qApp, &QCoreApplication::quit);
         return;
+      case Stage::Opening:
+        // LibreCAD reads the file inside File > Open; its window is the current one after.
+        if (GraphicView(main) == viewBefore_ || !GraphicView(main)) {
+          if (++openingTicks_ > 250) Fail("LibreCAD did not open " + openingFile_.toStdString());
+          return;
+        }
+        stage_ = Stage::Document;
+        return;
       case Stage::Done:
         return;
+    }
+  }
+
+  // File > Save As of the current drawing as save_.
+  void StartSaving(QMainWindow* main) {
+    stage_ = Stage::Saving;
+    savingTicks_ = 0;
+    answered_ = nullptr;
+    QFile::remove(save_);
+    if (QAction* saveAs = main->findChild<QAction*>("FileSaveAs")) {
+      QTimer::singleShot(0, saveAs, &QAction::trigger);
+    } else {
+      Fail("LibreCAD has no Save As action");
+    }
+  }
+
+  // File > Open of the script's next drawing, which is saved as its own file when it is done.
+  void StartOpening(QMainWindow* main) {
+    const NextDrawing next = laterDrawings_.front();
+    laterDrawings_.pop_front();
+    opening_ = false;
+    openingFile_ = next.drawing;
+    save_ = next.save;
+    screenshot_ = NthPicture(firstPicture_, drawingLines_);
+    shotTaken_ = false;
+    zoomTicks_ = 0;
+    documentTicks_ = 0;
+    openingTicks_ = 0;
+    shownDialog_ = nullptr;
+    answered_ = nullptr;
+    viewBefore_ = GraphicView(main);
+    stage_ = Stage::Opening;
+    if (QAction* open = main->findChild<QAction*>("FileOpen")) {
+      QTimer::singleShot(0, open, &QAction::trigger);
+    } else {
+      Fail("LibreCAD has no Open action");
     }
   }
 
@@ -202,10 +262,10 @@ class Session : public QObject {
       box->accept();
       return;
     }
-    if (auto* files = qobject_cast<QFileDialog*>(modal); files && stage_ == Stage::Saving) {
+    if (auto* files = qobject_cast<QFileDialog*>(modal); files && (stage_ == Stage::Saving || stage_ == Stage::Opening)) {
       if (files == answered_) return;  // answered, closing
       answered_ = files;
-      const QFileInfo target(save_);
+      const QFileInfo target(stage_ == Stage::Saving ? save_ : openingFile_);
       files->setDirectory(target.absolutePath());
       if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) name->setText(target.fileName());
       files->selectFile(target.fileName());
@@ -298,6 +358,7 @@ class Session : public QObject {
     const double sx = (b.x() - a.x()) / (pb.x() - pa.x()), sy = (b.y() - a.y()) / (pb.y() - pa.y());
     const QPoint at(static_cast<int>(std::lround(a.x() + (p.x - pa.x()) * sx)),
                     static_cast<int>(std::lround(a.y() + (p.y - pa.y()) * sy)));
+    Say("note: click at pixel (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")");
     QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
@@ -327,7 +388,18 @@ class Session : public QObject {
     if (input) sentAt_ = Input().requests;
     switch (step.word) {
       case Word::Drawing:
-        Say("note: line " + std::to_string(step.line) + ": the drawing is the DXF LibreCAD opened");
+        if (++drawingLines_ == 1) {
+          Say("note: line " + std::to_string(step.line) + ": the drawing is the DXF LibreCAD opened");
+          return;
+        }
+        // The drawing done so far is saved, and the next one opened as a document of its own.
+        if (Input().running) Fail("line " + std::to_string(step.line) + ": the drawing cannot be replaced while the command runs");
+        if (laterDrawings_.empty())
+          Fail("line " + std::to_string(step.line) + ": a drawing more than the DXF files given (--then DRAWING.dxf OUT.dxf)");
+        Say("note: line " + std::to_string(step.line) + ": the drawing is " + laterDrawings_.front().drawing.toStdString() +
+            ", opened through File > Open");
+        opening_ = true;
+        StartSaving(main);
         return;
       case Word::Setting:
         SaveSetting(OrvString(settingsSubkey), platform::FromUtf8(step.name), platform::FromUtf8(step.text));
@@ -357,7 +429,11 @@ class Session : public QObject {
           Say("note: line " + std::to_string(step.line) + ": no annotation " + std::to_string(step.count) + " on screen");
           return;
         }
-        Type(main, Number(p->x) + "," + Number(p->y));
+        if (clicks_) {
+          Click(main, *p);
+        } else {
+          Type(main, Number(p->x) + "," + Number(p->y));
+        }
         return;
       }
       case Word::Key:
@@ -378,7 +454,14 @@ class Session : public QObject {
 
   std::vector<runner::ScriptStep> steps_;
   QString save_;
+  QString firstPicture_;
   QString screenshot_;
+  std::deque<NextDrawing> laterDrawings_;
+  size_t drawingLines_ = 0;
+  bool opening_ = false;  // the save is of a drawing done, the next to be opened after it
+  QString openingFile_;
+  QWidget* viewBefore_ = nullptr;
+  int openingTicks_ = 0;
   Stage stage_ = Stage::Document;
   size_t next_ = 0;
   int sentAt_ = 0;
@@ -416,7 +499,18 @@ void StartSessionIfAsked(QObject* parent) {
       Fail(script.toStdString() + ":" + std::to_string(number) + ": " + error);
     if (step) steps.push_back(*step);
   }
-  new Session(parent, std::move(steps), save, qEnvironmentVariable("KERFLINE_LIBRECAD_SCREENSHOT"));
+  // KERFLINE_LIBRECAD_THEN: a line a file, each later drawing followed by the file it is saved as;
+  // one such pair for each `drawing` line after the first.
+  std::deque<NextDrawing> next;
+  const QStringList then = qEnvironmentVariable("KERFLINE_LIBRECAD_THEN").split('\n', Qt::SkipEmptyParts);
+  if (then.size() % 2 != 0) Fail("KERFLINE_LIBRECAD_THEN: a drawing without the file it is saved as");
+  for (int i = 0; i + 1 < then.size(); i += 2) next.push_back({then[i], then[i + 1]});
+  const auto drawings = std::count_if(steps.begin(), steps.end(),
+                                      [](const runner::ScriptStep& s) { return s.word == runner::Word::Drawing; });
+  if (static_cast<size_t>(std::max<std::ptrdiff_t>(drawings - 1, 0)) != next.size())
+    Fail(script.toStdString() + ": drawing lines: " + std::to_string(drawings) + ", DXF files given: " +
+         std::to_string(next.size() + 1) + " (DRAWING.dxf, and one --then DRAWING.dxf OUT.dxf for each drawing line after the first)");
+  new Session(parent, std::move(steps), save, qEnvironmentVariable("KERFLINE_LIBRECAD_SCREENSHOT"), std::move(next));
 }
 
 }  // namespace lckerf

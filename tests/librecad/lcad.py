@@ -125,9 +125,13 @@ def sweep_of(p):
     return s if ccw else s - 2 * math.pi
 
 
-def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60, undo=False, clicks=False):
+def run_librecad(plugin, dxf, session, out, screenshot=None, time_limit=60, undo=False, clicks=False, then=()):
+    """The session in LibreCAD on the DXF, saved as out; `then` gives the (DXF, out) of each later
+    drawing the script loads."""
     env = dict(os.environ, KERFLINE_LIBRECAD_PLUGIN=plugin, KERFLINE_LIBRECAD_TIME_LIMIT=str(time_limit))
     args = [str(ROOT / "tools/librecad-session.sh"), str(dxf), str(session), str(out)]
+    for later, later_out in then:
+        args += ["--then", str(later), str(later_out)]
     if screenshot:
         SCREENSHOTS.mkdir(parents=True, exist_ok=True)
         args += ["--screenshot", str(SCREENSHOTS / screenshot)]
