@@ -147,6 +147,38 @@ def softened_corners(path):
     return {"corners": 12 + 3 + 2, "relieved": 15, "sharp": [(20, 20), (120, 50), (180, 20), (140, 50)]}
 
 
+def pockets_shorter_than_two_reliefs(path):
+    """Pockets of 10 x 6 (a polyline), 6 x 10 (loose lines, shuffled) and 8 x 8 (a polyline drawn
+    from its middle vertex, clockwise) for a tool of 6, and a finger-jointed edge whose notches are
+    10 wide and 6 deep: every side too short for two reliefs side by side. 4 + 4 + 4 + 3 x 2 = 18
+    inside corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    edge = [(0, 0), (120, 0), (120, 60)]
+    for x in (100, 70, 40):
+        edge += [(x, 60), (x, 54), (x - 10, 54), (x - 10, 60)]
+    edge += [(0, 60)]
+    msp.add_lwpolyline(edge, close=True)
+    msp.add_lwpolyline(rect(10, 10, 10, 6), close=True)
+    add_loose_polygon(msp, rect(40, 10, 6, 10), shuffle_seed=7)
+    square = list(reversed(rect(70, 10, 8, 8)))
+    msp.add_lwpolyline(square[2:] + square[:2], close=True)
+    doc.saveas(path)
+    return {"corners": 18, "relieved": 18, "outlines": 4, "holes": 3}
+
+
+def small_pockets_side_by_side(path):
+    """Two 6 x 6 pockets sharing a side (a polyline and loose lines 0.0002 off, as an export draws
+    the shared side twice) in a plate, for a tool of 6: one 12 x 6 opening with 4 corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 60, 40), close=True)
+    msp.add_lwpolyline(rect(20, 10, 6, 6), close=True)
+    add_loose_polygon(msp, _shifted(rect(26, 10, 6, 6), 0.0002, 0), shuffle_seed=4)
+    doc.saveas(path)
+    return {"corners": 4, "outlines": 3, "holes": 2, "opening": [(20, 10), (32, 10), (32, 16), (20, 16)]}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
@@ -155,4 +187,6 @@ ALL = {
     "shared_sides": shared_sides,
     "crossings": crossings,
     "softened_corners": softened_corners,
+    "pockets_shorter_than_two_reliefs": pockets_shorter_than_two_reliefs,
+    "small_pockets_side_by_side": small_pockets_side_by_side,
 }
