@@ -101,6 +101,7 @@ class Engine {
       }
     }
     FindCorners();
+    FindSharedLines();
     ShareCorners();
     // Every closed hole is judged, also one without corners: a slot the tool cannot enter.
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
@@ -223,6 +224,60 @@ class Engine {
         if (inWindow) claimed_.insert(Key(static_cast<int>(o), k));
       }
     }
+  }
+
+  // Lines with a free region on both sides (a side two openings share) bound no material: they
+  // are neither in a relief's way nor the tool's.
+  void FindSharedLines() {
+    noMaterial_.assign(pieceOf_.size(), false);
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    auto freeNormal = [&](int outline, const Piece& line) {
+      const Vec d = Unit(line.end - line.start);
+      return Vec{-d.y, d.x} * freeLeft_[outline];
+    };
+    for (size_t id = 0; id < pieceOf_.size(); ++id) {
+      const auto [o, i] = pieceOf_[id];
+      const Piece& p = PieceAt(o, i);
+      if (p.kind != PieceKind::Line || freeLeft_[o] == 0) continue;
+      for (int item : index_->Near(Grown(BoxOf({p.start, p.end}), tolerance))) {
+        const int tag = index_->Tag(item);
+        if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
+        const Piece& q = index_->PieceOf(item);
+        if (q.kind != PieceKind::Line || Dot(freeNormal(o, p), freeNormal(pieceOf_[tag].first, q)) >= 0) continue;
+        if (PointPieceDistance(p.start, q) <= tolerance && PointPieceDistance(p.end, q) <= tolerance) {
+          noMaterial_[id] = true;
+          break;
+        }
+      }
+    }
+  }
+
+  // Where a side's run ends on a line that bounds no material, the side of the opening goes on
+  // straight along another outline's line from that point: that line's id, or -1.
+  int RunOn(int o, const Side& run, bool backward) const {
+    const int n = Count(o);
+    const Piece& last = PieceAt(o, run.pieces.back());
+    if (last.kind != PieceKind::Line) return -1;
+    const int next = backward ? (run.pieces.back() + n - 1) % n : (run.pieces.back() + 1) % n;
+    if (!noMaterial_[PieceId(o, next)]) return -1;
+    const Vec far = backward ? last.start : last.end;
+    const Vec d = Unit(backward ? last.start - last.end : last.end - last.start);
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    for (int item : index_->Near(Grown(Box{far, far}, tolerance))) {
+      const int tag = index_->Tag(item);
+      if (tag < 0 || !index_->Alive(item) || noMaterial_[tag] || pieceOf_[tag].first == o) continue;
+      const Piece q = Current(tag);
+      if (q.kind != PieceKind::Line) continue;
+      const Vec e = Unit(q.end - q.start);
+      if (std::fabs(Cross(d, e)) > kSharpTurn) continue;
+      const Vec nearEnd = Dot(e, d) > 0 ? q.start : q.end;
+      if (Distance(nearEnd, far) > tolerance) continue;
+      // The free region on the same side of both.
+      const double ownSide = freeLeft_[o] * (backward ? -1.0 : 1.0);
+      const double theirSide = freeLeft_[pieceOf_[tag].first] * (Dot(e, d) > 0 ? 1.0 : -1.0);
+      if (ownSide == theirSide) return tag;
+    }
+    return -1;
   }
 
   // The free angle in degrees at V of outline o with the wedges of the other outlines through V
@@ -393,8 +448,13 @@ class Engine {
     }
     // Each side is worked on up to 2 D from the corner, or half-way when another relief is to
     // be built at its far end.
+    // A retried side may go on past its end along a line of another outline (see RunOn), the
+    // relief itself staying on this outline's pieces.
+    const int runOn = retrySide >= 0 && partner < 0 ? RunOn(o, picked, pickIn) : -1;
+    const double ownLeft = picked.length - farCut(picked);
     auto available = [&](const Side& run) {
       if (partner >= 0 && &run == &picked) return std::min(2 * D_, run.length);
+      if (runOn >= 0 && &run == &picked) return std::min(2 * D_, ownLeft + Length(Current(runOn)));
       if (retrySide >= 0) return std::min(2 * D_, run.length - farCut(run));
       const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
@@ -432,6 +492,9 @@ class Engine {
     const Vec sIn = relief.pieces.front().start, sOut = relief.pieces.back().end;
     double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
+    if (runOn >= 0 && (pickIn ? cutIn : cutOut) > ownLeft + touch_) {
+      return Refusal{"side too short", "the side is too short for the relief"};
+    }
 
     // Removal stays within 1.5 D of the corner.
     for (const Piece& p : relief.pieces) {
@@ -481,6 +544,10 @@ class Engine {
     };
     applyCuts(in, cutIn, true, &inSide);
     applyCuts(out, cutOut, false, &outSide);
+    if (runOn >= 0) {
+      ownIds.push_back(runOn);
+      (pickIn ? inSide : outSide).push_back(Current(runOn));
+    }
 
     // Clearance, exact: nothing of the drawing within touch of the relief but the sides it
     // joins, and no other outline nearer than the web.
@@ -498,7 +565,9 @@ class Engine {
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
     std::vector<int> others;  // the near items that are neither the relief's sides nor gone
     for (int item : near) {
-      if (index_->Alive(item) && !isOwn(index_->Tag(item)) && index_->Tag(item) != -1 - partner) others.push_back(item);
+      const int tag = index_->Tag(item);
+      if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
+      others.push_back(item);
     }
     bool thin = false;  // reported when nothing touches
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
@@ -713,6 +782,7 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
+  std::vector<bool> noMaterial_;  // by piece id: a line with a free region on both sides
   std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
   std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn

@@ -168,15 +168,17 @@ def pockets_shorter_than_two_reliefs(path):
 
 
 def small_pockets_side_by_side(path):
-    """Two 6 x 6 pockets sharing a side (a polyline and loose lines 0.0002 off, as an export draws
-    the shared side twice) in a plate, for a tool of 6: one 12 x 6 opening with 4 corners."""
+    """Two 6 x 6 pockets sharing a side (a polyline and shuffled loose lines, the shared side drawn
+    by each) in a plate, for a tool of 6: one 12 x 6 opening with 4 corners. Its long sides run
+    on across the shared side, so the left corners' reliefs (6 along) fit on them; the right
+    corners' sides are then each exactly 6 to a relief or a corner: 2 relieved."""
     doc = new_doc()
     msp = doc.modelspace()
     msp.add_lwpolyline(rect(0, 0, 60, 40), close=True)
     msp.add_lwpolyline(rect(20, 10, 6, 6), close=True)
-    add_loose_polygon(msp, _shifted(rect(26, 10, 6, 6), 0.0002, 0), shuffle_seed=4)
+    add_loose_polygon(msp, rect(26, 10, 6, 6), shuffle_seed=4)
     doc.saveas(path)
-    return {"corners": 4, "outlines": 3, "holes": 2, "opening": [(20, 10), (32, 10), (32, 16), (20, 16)]}
+    return {"corners": 4, "relieved": 2, "outlines": 3, "holes": 2}
 
 
 ALL = {

@@ -150,3 +150,20 @@ def test_reliefs_along_a_side_too_short_for_two_meet_as_one(scratch, pattern):
     assert _removed_near(before, after, 70, 10, 78, 18) == pytest.approx(4 * one, rel=1e-3)  # 8 x 8: one per side
     for x in (100, 70, 40):  # each finger notch, 10 wide and 6 deep
         assert _removed_near(before, after, x - 10, 54, x, 60) == pytest.approx(pair, rel=1e-3)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_side_runs_on_across_a_side_two_pockets_share(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "small_pockets_side_by_side", pattern)
+    # The two 6 x 6 pockets are one 12 x 6 opening: its left corners take 6 of the 12 long sides.
+    assert status == 0
+    assert sorted(tuple(c["point"]) for c in relieved(report)) == [(20.0, 10.0), (20.0, 16.0)], report["corners"]
+    before, after = reach_check.material(source), reach_check.material(output)
+    removed = before.difference(after)
+    if pattern == "corner":  # its circle dips under the right pocket's side, as under its own
+        return
+    # By hand (r = 3): two half-disks or two notches 6 along by 3 deep, both left of the shared
+    # side's line x = 26.
+    from shapely.geometry import box
+    assert removed.intersection(box(26 + 1e-6, 0, 60, 40)).area < 1e-9
+    assert removed.area == pytest.approx(math.pi * 9 if pattern == "arc" else 36, rel=1e-3)
