@@ -243,13 +243,27 @@ class Engine {
         const int tag = index_->Tag(item);
         if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
         const Piece& q = index_->PieceOf(item);
-        if (q.kind != PieceKind::Line || Dot(freeNormal(o, p), freeNormal(pieceOf_[tag].first, q)) >= 0) continue;
+        if (q.kind != PieceKind::Line || !FreeOnBothSides(o, pieceOf_[tag].first) ||
+            Dot(freeNormal(o, p), freeNormal(pieceOf_[tag].first, q)) >= 0) {
+          continue;
+        }
         if (PointPieceDistance(p.start, q) <= tolerance && PointPieceDistance(p.end, q) <= tolerance) {
           noMaterial_[id] = true;
           break;
         }
       }
     }
+  }
+
+  // Whether two outlines whose free sides face apart along a line leave it free on both: two
+  // holes side by side, or a hole on its part's edge (a notch); not two parts that touch, nor an
+  // island against its hole's side, where material lies on both sides.
+  bool FreeOnBothSides(int o1, int o2) const {
+    const OutlineReport& a = report_.outlines[o1];
+    const OutlineReport& b = report_.outlines[o2];
+    if (a.hole && b.hole) return true;
+    if (a.hole != b.hole) return a.hole ? a.parent == o2 : b.parent == o1;
+    return false;
   }
 
   // Where a side's run ends on a line that bounds no material, the side of the opening goes on
