@@ -16,6 +16,7 @@
 #include "batch/corner_groups.h"
 #include "batch/duplicate_outlines.h"
 #include "batch/free_wedges.h"
+#include "batch/piece_crossings.h"
 #include "batch/piece_distance.h"
 #include "batch/piece_geometry.h"
 #include "batch/plugin_adapter.h"
@@ -100,6 +101,7 @@ class Engine {
       }
     }
     FindCorners();
+    FindSharedLines();
     ShareCorners();
     // Every closed hole is judged, also one without corners: a slot the tool cannot enter.
     for (size_t o = 0; o < report_.outlines.size(); ++o) {
@@ -224,6 +226,74 @@ class Engine {
     }
   }
 
+  // Lines with a free region on both sides (a side two openings share) bound no material: they
+  // are neither in a relief's way nor the tool's.
+  void FindSharedLines() {
+    noMaterial_.assign(pieceOf_.size(), false);
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    auto freeNormal = [&](int outline, const Piece& line) {
+      const Vec d = Unit(line.end - line.start);
+      return Vec{-d.y, d.x} * freeLeft_[outline];
+    };
+    for (size_t id = 0; id < pieceOf_.size(); ++id) {
+      const auto [o, i] = pieceOf_[id];
+      const Piece& p = PieceAt(o, i);
+      if (p.kind != PieceKind::Line || freeLeft_[o] == 0) continue;
+      for (int item : index_->Near(Grown(BoxOf({p.start, p.end}), tolerance))) {
+        const int tag = index_->Tag(item);
+        if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
+        const Piece& q = index_->PieceOf(item);
+        if (q.kind != PieceKind::Line || !FreeOnBothSides(o, pieceOf_[tag].first) ||
+            Dot(freeNormal(o, p), freeNormal(pieceOf_[tag].first, q)) >= 0) {
+          continue;
+        }
+        if (PointPieceDistance(p.start, q) <= tolerance && PointPieceDistance(p.end, q) <= tolerance) {
+          noMaterial_[id] = true;
+          break;
+        }
+      }
+    }
+  }
+
+  // Whether two outlines whose free sides face apart along a line leave it free on both: two
+  // holes side by side, or a hole on its part's edge (a notch); not two parts that touch, nor an
+  // island against its hole's side, where material lies on both sides.
+  bool FreeOnBothSides(int o1, int o2) const {
+    const OutlineReport& a = report_.outlines[o1];
+    const OutlineReport& b = report_.outlines[o2];
+    if (a.hole && b.hole) return true;
+    if (a.hole != b.hole) return a.hole ? a.parent == o2 : b.parent == o1;
+    return false;
+  }
+
+  // Where a side's run ends on a line that bounds no material, the side of the opening goes on
+  // straight along another outline's line from that point: that line's id, or -1.
+  int RunOn(int o, const Side& run, bool backward) const {
+    const int n = Count(o);
+    const Piece& last = PieceAt(o, run.pieces.back());
+    if (last.kind != PieceKind::Line) return -1;
+    const int next = backward ? (run.pieces.back() + n - 1) % n : (run.pieces.back() + 1) % n;
+    if (!noMaterial_[PieceId(o, next)]) return -1;
+    const Vec far = backward ? last.start : last.end;
+    const Vec d = Unit(backward ? last.start - last.end : last.end - last.start);
+    const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+    for (int item : index_->Near(Grown(Box{far, far}, tolerance))) {
+      const int tag = index_->Tag(item);
+      if (tag < 0 || !index_->Alive(item) || noMaterial_[tag] || pieceOf_[tag].first == o) continue;
+      const Piece q = Current(tag);
+      if (q.kind != PieceKind::Line) continue;
+      const Vec e = Unit(q.end - q.start);
+      if (std::fabs(Cross(d, e)) > kSharpTurn) continue;
+      const Vec nearEnd = Dot(e, d) > 0 ? q.start : q.end;
+      if (Distance(nearEnd, far) > tolerance) continue;
+      // The free region on the same side of both.
+      const double ownSide = freeLeft_[o] * (backward ? -1.0 : 1.0);
+      const double theirSide = freeLeft_[pieceOf_[tag].first] * (Dot(e, d) > 0 ? 1.0 : -1.0);
+      if (ownSide == theirSide) return tag;
+    }
+    return -1;
+  }
+
   // The free angle in degrees at V of outline o with the wedges of the other outlines through V
   // that continue it.
   double JoinedAngle(int o, Vec V, Wedge own) const {
@@ -302,12 +372,13 @@ class Engine {
   // Corners whose relief found its side too short with every shared side split half-way try
   // again one by one, on either side: a side whose far corner was relieved along the other way
   // is free to its far end (so a small square hole gets one relief per side, round the hole).
+  // Last, a relief may run into the one already made along the same side and meet it as one.
   void RetryShortSides() {
     for (Candidate& c : candidates_) {
       CornerReport& corner = report_.corners[c.corner];
       if (corner.relieved || corner.reasonCode != "side too short") continue;
       const CornerReport before = corner;
-      for (int side : {0, 1}) {
+      for (int side : {0, 1, 2, 3}) {
         Attempt(c, side);
         if (corner.relieved) break;
       }
@@ -316,7 +387,7 @@ class Engine {
   }
 
   // `retrySide`: -1 the first pass; 0 the preferred side again, 1 the other, each as long as
-  // the reliefs already made leave it.
+  // the reliefs already made leave it; 2 and 3 likewise, meeting the far corner's relief there.
   void Attempt(Candidate& c, int retrySide = -1) {
     CornerReport& corner = report_.corners[c.corner];
     if (c.settled) return;
@@ -330,7 +401,7 @@ class Engine {
     const Piece& inPiece = PieceAt(o, in.pieces.front());
     const Piece& outPiece = PieceAt(o, out.pieces.front());
     bool pickIn = options_.along == Along::Longer ? in.length >= out.length : in.length < out.length;
-    if (retrySide == 1) pickIn = !pickIn;
+    if (retrySide >= 0 && retrySide % 2 == 1) pickIn = !pickIn;
     const Piece& chosen = pickIn ? inPiece : outPiece;
     const Piece& other = pickIn ? outPiece : inPiece;
     if (chosen.kind != PieceKind::Line && other.kind == PieceKind::Line) pickIn = !pickIn;
@@ -373,14 +444,32 @@ class Engine {
     const int o = c.outline, k = c.junction;
     const Piece& inPiece = PieceAt(o, in.pieces.front());
     const Piece& outPiece = PieceAt(o, out.pieces.front());
+    auto farCut = [&](const Side& run) {
+      double cut = 0;
+      for (int i : run.pieces) cut += std::max(0.0, &run == &in ? cutStart_[PieceId(o, i)] : cutEnd_[PieceId(o, i)]);
+      return cut;
+    };
+    // Meeting as one: the relief made at the picked side's far corner along this same side.
+    const Side& picked = pickIn ? in : out;
+    int partner = -1;
+    if (retrySide >= 2) {
+      const auto at = reliefsAt_.find(o);
+      if (at != reliefsAt_.end() && picked.farJunction != k && farCut(picked) > 0) {
+        const auto found = at->second.find(picked.farJunction);
+        if (found != at->second.end()) partner = found->second;
+      }
+      if (partner < 0) return Refusal{"side too short", "the side is too short for the relief"};
+    }
     // Each side is worked on up to 2 D from the corner, or half-way when another relief is to
     // be built at its far end.
+    // A retried side may go on past its end along a line of another outline (see RunOn), the
+    // relief itself staying on this outline's pieces.
+    const int runOn = retrySide >= 0 && partner < 0 ? RunOn(o, picked, pickIn) : -1;
+    const double ownLeft = picked.length - farCut(picked);
     auto available = [&](const Side& run) {
-      if (retrySide >= 0) {
-        double farCut = 0;
-        for (int i : run.pieces) farCut += std::max(0.0, &run == &in ? cutStart_[PieceId(o, i)] : cutEnd_[PieceId(o, i)]);
-        return std::min(2 * D_, run.length - farCut);
-      }
+      if (partner >= 0 && &run == &picked) return std::min(2 * D_, run.length);
+      if (runOn >= 0 && &run == &picked) return std::min(2 * D_, ownLeft + Length(Current(runOn)));
+      if (retrySide >= 0) return std::min(2 * D_, run.length - farCut(run));
       const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
     };
@@ -415,8 +504,11 @@ class Engine {
     Relief relief;
     relief.pieces.assign(built.path.begin() + first, built.path.begin() + last);
     const Vec sIn = relief.pieces.front().start, sOut = relief.pieces.back().end;
-    const double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
-    const double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
+    double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
+    double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
+    if (runOn >= 0 && (pickIn ? cutIn : cutOut) > ownLeft + touch_) {
+      return Refusal{"side too short", "the side is too short for the relief"};
+    }
 
     // Removal stays within 1.5 D of the corner.
     for (const Piece& p : relief.pieces) {
@@ -428,6 +520,28 @@ class Engine {
     std::vector<Piece> removed = relief.pieces;
     removed.push_back(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1});
     removed.push_back(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1});
+    // Meeting as one: each relief up to where they first cross, the side between them gone, and
+    // the region removed the one between both reliefs and both corners.
+    std::vector<Piece> keptPartner;
+    if (partner >= 0) {
+      const bool ownFirst = !pickIn;  // in the outline's running order
+      const std::vector<Piece>& theirs = reliefs_[partner].pieces;
+      auto met = MeetAsOne(ownFirst ? relief.pieces : theirs, ownFirst ? theirs : relief.pieces);
+      if (!met) return Refusal{"side too short", "the side is too short for the relief"};
+      relief.pieces = ownFirst ? met->first : met->second;
+      keptPartner = ownFirst ? met->second : met->first;
+      (pickIn ? cutIn : cutOut) = picked.length;
+      const Vec farV = PieceAt(o, picked.farJunction).start;
+      removed = ownFirst ? met->first : met->second;
+      const std::vector<Piece>& later = ownFirst ? met->second : met->first;
+      if (ownFirst) removed.insert(removed.end(), later.begin(), later.end());
+      else removed.insert(removed.begin(), later.begin(), later.end());
+      const Vec firstV = ownFirst ? V : farV, lastV = ownFirst ? farV : V;
+      const Vec from = removed.back().end, to = removed.front().start;
+      removed.push_back(Piece{PieceKind::Line, from, lastV, {}, 0, true, {}, -1});
+      removed.push_back(Piece{PieceKind::Line, lastV, firstV, {}, 0, true, {}, -1});
+      removed.push_back(Piece{PieceKind::Line, firstV, to, {}, 0, true, {}, -1});
+    }
     // The two sides as they would be: each run's cuts applied to the pieces' current state.
     std::vector<int> ownIds;
     std::vector<Piece> inSide, outSide;
@@ -444,6 +558,10 @@ class Engine {
     };
     applyCuts(in, cutIn, true, &inSide);
     applyCuts(out, cutOut, false, &outSide);
+    if (runOn >= 0) {
+      ownIds.push_back(runOn);
+      (pickIn ? inSide : outSide).push_back(Current(runOn));
+    }
 
     // Clearance, exact: nothing of the drawing within touch of the relief but the sides it
     // joins, and no other outline nearer than the web.
@@ -461,7 +579,9 @@ class Engine {
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
     std::vector<int> others;  // the near items that are neither the relief's sides nor gone
     for (int item : near) {
-      if (index_->Alive(item) && !isOwn(index_->Tag(item))) others.push_back(item);
+      const int tag = index_->Tag(item);
+      if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
+      others.push_back(item);
     }
     bool thin = false;  // reported when nothing touches
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
@@ -502,6 +622,7 @@ class Engine {
     // Tool reach: a disk of diameter D clear of everything that holds the corner point, its
     // center in the corner's wedge or in what the relief removes.
     std::vector<Piece> obstacles = relief.pieces;
+    obstacles.insert(obstacles.end(), keptPartner.begin(), keptPartner.end());
     obstacles.insert(obstacles.end(), inSide.begin(), inSide.end());
     obstacles.insert(obstacles.end(), outSide.begin(), outSide.end());
     for (int item : others) obstacles.push_back(index_->PieceOf(item));
@@ -525,11 +646,23 @@ class Engine {
       cutStart_[PieceId(o, i)] += s;
       index_->Replace(itemOf_[PieceId(o, i)], Current(PieceId(o, i)), Alive(PieceId(o, i)));
     }
+    if (partner >= 0) {
+      const std::vector<int>& items = reliefItems_[partner];
+      for (size_t i = 0; i < items.size(); ++i) {
+        index_->Replace(items[i], i < keptPartner.size() ? keptPartner[i] : reliefs_[partner].pieces[i], i < keptPartner.size());
+      }
+      for (size_t i = 0; i < keptPartner.size(); ++i) {
+        keptPartner[i].source = reliefs_[partner].pieces.front().source;
+        keptPartner[i].relief = true;
+      }
+      reliefs_[partner].pieces = std::move(keptPartner);
+    }
     const int reliefId = static_cast<int>(reliefs_.size());
+    reliefItems_.emplace_back();
     for (Piece& p : relief.pieces) {
       p.source = (pickIn ? inPiece : outPiece).source;
       p.relief = true;
-      index_->Add(p, -1 - reliefId);
+      reliefItems_.back().push_back(index_->Add(p, -1 - reliefId));
     }
     reliefsAt_[o].emplace(k, reliefId);
     reliefs_.push_back(std::move(relief));
@@ -537,6 +670,52 @@ class Engine {
     corner.relieved = true;
     corner.reasonCode.clear();
     corner.reason.clear();
+    return std::nullopt;
+  }
+
+  // Two reliefs along one side, `first` before `second` in the outline's running order, met as
+  // one: `first` up to where it first meets `second`, `second` from there on; none when the
+  // two kept parts would meet anywhere else.
+  std::optional<std::pair<std::vector<Piece>, std::vector<Piece>>> MeetAsOne(const std::vector<Piece>& first,
+                                                                             const std::vector<Piece>& second) const {
+    const double tiny = 1e-9 * D_;
+    for (size_t i = 0; i < first.size(); ++i) {
+      double at = std::numeric_limits<double>::infinity();
+      size_t j = 0;
+      Vec X{};
+      for (size_t m = 0; m < second.size(); ++m) {
+        for (const Vec& q : PieceCrossings(first[i], second[m])) {
+          const double s = Locate(first[i], q);
+          if (s < at) at = s, j = m, X = q;
+        }
+      }
+      if (!std::isfinite(at)) continue;
+      std::vector<Piece> head(first.begin(), first.begin() + static_cast<long>(i));
+      if (at > tiny) {
+        head.push_back(Trimmed(first[i], 0, at));
+        head.back().end = X;
+      }
+      std::vector<Piece> tail;
+      const double from = Locate(second[j], X);
+      if (Length(second[j]) - from > tiny) {
+        tail.push_back(Trimmed(second[j], from, Length(second[j])));
+        tail.front().start = X;
+      }
+      tail.insert(tail.end(), second.begin() + static_cast<long>(j) + 1, second.end());
+      if (head.empty() || tail.empty()) return std::nullopt;
+      for (size_t a = 0; a < head.size(); ++a) {
+        for (size_t b = 0; b < tail.size(); ++b) {
+          if (a + 1 == head.size() && b == 0) {
+            for (const Vec& q : PieceCrossings(head[a], tail[b])) {
+              if (Distance(q, X) > touch_) return std::nullopt;
+            }
+          } else if (PieceDistance(head[a], tail[b]) <= touch_) {
+            return std::nullopt;
+          }
+        }
+      }
+      return std::make_pair(std::move(head), std::move(tail));
+    }
     return std::nullopt;
   }
 
@@ -617,11 +796,13 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
+  std::vector<bool> noMaterial_;  // by piece id: a line with a free region on both sides
   std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
   std::map<int, std::vector<Piece>> drawnPieces_;  // outlines with such corners, as drawn
   std::map<double, ReliefSizes> sizes_;  // by angle: a drawing repeats its angles
   std::vector<Relief> reliefs_;
+  std::vector<std::vector<int>> reliefItems_;  // by relief: its pieces' items in the index
   std::vector<std::pair<int, int>> reliefAt_;
   std::map<int, std::multimap<int, int>> reliefsAt_;  // by outline: junction -> relief
   std::map<int, bool> narrow_;                        // by region: the tool fits nowhere

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/engine.h"
+#include "batch/piece_distance.h"
 #include "batch/piece_geometry.h"
 #include "batch/test_drawings.h"
 
@@ -96,6 +97,57 @@ TEST(BatchSides, SquareHolesBarelyLargerThanTheToolGetOneReliefPerSide) {
       int sideLines = 0;
       for (const Piece& p : hole.pieces) sideLines += !p.relief && batch::Length(p) > 1e-6;
       EXPECT_EQ(sideLines, 4) << side;
+    }
+  }
+}
+
+TEST(BatchSides, TwoReliefsAlongASideTooShortForBothMeetAsOne) {
+  // D = 6, r = 3: 10 x 6 and 6 x 10 pockets. Each relief reaches 6 along its side, the short
+  // sides take none, so the two on each long side run into each other and meet as one. By hand:
+  // an arc relief is a half-disk (half-disks 4 apart overlap by half a lens, 18 acos(2/3) -
+  // 2 sqrt(20) for the whole lens); square notches 6 x 3 make one 10 x 3.
+  const double pairArc = 9 * std::acos(-1.0) - (18 * std::acos(2.0 / 3) - 2 * std::sqrt(20.0)) / 2;
+  for (const auto& [w, h] : {std::pair{10.0, 6.0}, std::pair{6.0, 10.0}}) {
+    for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+      const Path pocket = Lines({{0, 0}, {w, 0}, {w, h}, {0, h}}, true);
+      const batch::Report report = batch::Relieve({Square(-20, -20, 50), pocket}, WithTool(6, pattern));
+      ASSERT_EQ(report.corners.size(), 4u);
+      for (const auto& c : report.corners) EXPECT_TRUE(c.relieved) << w << " x " << h << ": " << c.reason;
+      const auto& hole = report.outlines[1].pieces;
+      // Simple: pieces meet only their neighbours, end to start.
+      for (size_t i = 0; i < hole.size(); ++i) {
+        EXPECT_LT(batch::Distance(hole[i].end, hole[(i + 1) % hole.size()].start), 1e-9);
+        for (size_t j = i + 2; j < hole.size(); ++j) {
+          if (i == 0 && j + 1 == hole.size()) continue;
+          EXPECT_GT(batch::PieceDistance(hole[i], hole[j]), 1e-6) << w << " x " << h << ": " << i << ", " << j;
+        }
+      }
+      const double area = std::fabs(batch::SignedArea2(hole)) / 2;
+      if (pattern == Pattern::Arc) {
+        EXPECT_NEAR(area, 60 + 2 * pairArc, 1e-9);
+      } else if (pattern == Pattern::Square) {
+        EXPECT_NEAR(area, 60 + 2 * 30, 1e-9);
+      }
+    }
+  }
+}
+
+TEST(BatchJoinedOpenings, TwoSmallPocketsSharingASideRunTheirLongSidesOnAcrossIt) {
+  // D = 6: two 6 x 6 pockets side by side are one 12 x 6 opening. The left pocket's corners
+  // take 6 of a 12 long side, which runs on across the shared side (whose lines bound no
+  // material and are in no one's way); the right pocket's sides are then each exactly 6 to a
+  // relief or a corner, too short.
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    const batch::Report report = batch::Relieve({Square(-20, -20, 52), Square(0, 0, 6), Square(6, 0, 6)}, WithTool(6, pattern));
+    ASSERT_EQ(report.corners.size(), 4u);
+    for (const auto& c : report.corners) {
+      EXPECT_EQ(c.relieved, c.point.x == 0) << c.point.x << ", " << c.point.y << ": " << c.reason;
+      if (!c.relieved) {
+        EXPECT_EQ(c.reasonCode, "side too short");
+      }
+    }
+    if (pattern == Pattern::Arc) {
+      EXPECT_NEAR(std::fabs(batch::SignedArea2(report.outlines[1].pieces)) / 2, 36 + 9 * std::acos(-1.0), 1e-9);
     }
   }
 }

@@ -147,6 +147,40 @@ def softened_corners(path):
     return {"corners": 12 + 3 + 2, "relieved": 15, "sharp": [(20, 20), (120, 50), (180, 20), (140, 50)]}
 
 
+def pockets_shorter_than_two_reliefs(path):
+    """Pockets of 10 x 6 (a polyline), 6 x 10 (loose lines, shuffled) and 8 x 8 (a polyline drawn
+    from its middle vertex, clockwise) for a tool of 6, and a finger-jointed edge whose notches are
+    10 wide and 6 deep: every side too short for two reliefs side by side. 4 + 4 + 4 + 3 x 2 = 18
+    inside corners."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    edge = [(0, 0), (120, 0), (120, 60)]
+    for x in (100, 70, 40):
+        edge += [(x, 60), (x, 54), (x - 10, 54), (x - 10, 60)]
+    edge += [(0, 60)]
+    msp.add_lwpolyline(edge, close=True)
+    msp.add_lwpolyline(rect(10, 10, 10, 6), close=True)
+    add_loose_polygon(msp, rect(40, 10, 6, 10), shuffle_seed=7)
+    square = list(reversed(rect(70, 10, 8, 8)))
+    msp.add_lwpolyline(square[2:] + square[:2], close=True)
+    doc.saveas(path)
+    return {"corners": 18, "relieved": 18, "outlines": 4, "holes": 3}
+
+
+def small_pockets_side_by_side(path):
+    """Two 6 x 6 pockets sharing a side (a polyline and shuffled loose lines, the shared side drawn
+    by each) in a plate, for a tool of 6: one 12 x 6 opening with 4 corners. Its long sides run
+    on across the shared side, so the left corners' reliefs (6 along) fit on them; the right
+    corners' sides are then each exactly 6 to a relief or a corner: 2 relieved."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 60, 40), close=True)
+    msp.add_lwpolyline(rect(20, 10, 6, 6), close=True)
+    add_loose_polygon(msp, rect(26, 10, 6, 6), shuffle_seed=4)
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 2, "outlines": 3, "holes": 2}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
@@ -155,4 +189,6 @@ ALL = {
     "shared_sides": shared_sides,
     "crossings": crossings,
     "softened_corners": softened_corners,
+    "pockets_shorter_than_two_reliefs": pockets_shorter_than_two_reliefs,
+    "small_pockets_side_by_side": small_pockets_side_by_side,
 }

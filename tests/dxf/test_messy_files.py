@@ -1,5 +1,6 @@
 """Files drawn as users draw them: every messy fixture through kerfline-dxf with every pattern,
 the independent shapely checks on each, and what each fixture is about."""
+import math
 import os
 
 import ezdxf
@@ -115,3 +116,54 @@ def test_corners_softened_far_below_the_tool_are_relieved_as_the_corner_they_rou
     for point in expected["sharp"]:
         assert point in done
     assert len(done) == expected["relieved"], [(c["point"], c["reason"]) for c in report["corners"]]
+
+
+def _removed_near(before, after, x0, y0, x1, y1):
+    from shapely.geometry import box
+    return before.difference(after).intersection(box(x0, y0, x1, y1).buffer(1.5 * test_fixtures.D)).area
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_reliefs_along_a_side_too_short_for_two_meet_as_one(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "pockets_shorter_than_two_reliefs", pattern)
+    assert status == 0 and len(relieved(report)) == expected["relieved"], [(c["point"], c["reason"]) for c in report["corners"]]
+    # Every outline written stays simple: two reliefs met where they cross, not overlapping.
+    from ezdxf import path as ezpath
+    from shapely.geometry import LinearRing
+    for e in ezdxf.readfile(output).modelspace().query("LWPOLYLINE"):
+        ring = LinearRing([(v.x, v.y) for v in ezpath.make_path(e).flattening(1e-4)])
+        assert ring.is_simple, e.dxf.handle
+    if pattern == "corner":
+        return
+    # What is removed, by hand (D = 6, r = 3): an arc relief is the tool's half-disk on the side it
+    # takes, a square notch 6 along by 3 deep. Two along one 10 long side meet as one: half-disks
+    # 4 apart overlap by half a lens (18 acos(2/3) - 2 sqrt(20)) / 2; notches make one 10 x 3.
+    r = 3.0
+    if pattern == "arc":
+        one = math.pi * r * r / 2
+        pair = 2 * one - (2 * r * r * math.acos(2 / 3) - 2 * math.sqrt(4 * r * r - 16)) / 2
+    else:
+        one, pair = 18.0, 30.0
+    before, after = reach_check.material(source), reach_check.material(output)
+    assert _removed_near(before, after, 10, 10, 20, 16) == pytest.approx(2 * pair, rel=1e-3)  # 10 x 6
+    assert _removed_near(before, after, 40, 10, 46, 20) == pytest.approx(2 * pair, rel=1e-3)  # 6 x 10
+    assert _removed_near(before, after, 70, 10, 78, 18) == pytest.approx(4 * one, rel=1e-3)  # 8 x 8: one per side
+    for x in (100, 70, 40):  # each finger notch, 10 wide and 6 deep
+        assert _removed_near(before, after, x - 10, 54, x, 60) == pytest.approx(pair, rel=1e-3)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_side_runs_on_across_a_side_two_pockets_share(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "small_pockets_side_by_side", pattern)
+    # The two 6 x 6 pockets are one 12 x 6 opening: its left corners take 6 of the 12 long sides.
+    assert status == 0
+    assert sorted(tuple(c["point"]) for c in relieved(report)) == [(20.0, 10.0), (20.0, 16.0)], report["corners"]
+    before, after = reach_check.material(source), reach_check.material(output)
+    removed = before.difference(after)
+    if pattern == "corner":  # its circle dips under the right pocket's side, as under its own
+        return
+    # By hand (r = 3): two half-disks or two notches 6 along by 3 deep, both left of the shared
+    # side's line x = 26.
+    from shapely.geometry import box
+    assert removed.intersection(box(26 + 1e-6, 0, 60, 40)).area < 1e-9
+    assert removed.area == pytest.approx(math.pi * 9 if pattern == "arc" else 36, rel=1e-3)
