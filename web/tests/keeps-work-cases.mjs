@@ -29,7 +29,7 @@ async function downloaded(page, button) {
 const removeFolder = (file) => fs.rmSync(path.dirname(file), { recursive: true, force: true });
 
 
-export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE }) {
+export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE }) {
   test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-inch-"));
     const input = path.join(folder, "inch-part.dxf");
@@ -87,6 +87,104 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
       assert.ok(corners.some((c) => Math.abs(Math.hypot(c[0] - arc.center[0], c[1] - arc.center[1]) - diameter / 2) < 1e-9),
         `the arc centred at ${arc.center} runs through a slot corner`);
     }
+  });
+
+  test("an inch DXF changed by the command (picked reliefs, a value retyped, an undo) saved with the changes in its entities", async (context, base) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-picked-"));
+    const input = path.join(folder, "picked-part.dxf");
+    python("picked_part_dxf.py", input);
+    const before = JSON.parse(python("dxf_entities.py", input));
+    const page = await openPage(context, base, EXAMPLE);
+    await page.setInputFiles("#file-input", input);
+    await page.waitForSelector('body[data-drawing="picked-part.dxf"]', { timeout: 60000 });
+    // The plate's corner (0, 0) relieved by a pick, its B retyped as 2.5 (picked by its value text).
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 1, 0);
+    await idle(page);
+    await page.click("#fit");
+    const value = await page.locator("#canvas g.annotation").nth(1).locator("text.value").boundingBox();
+    await page.mouse.click(value.x + value.width / 2, value.y + value.height / 2);
+    await idle(page);
+    await keyIn(page, "2.5");
+    await sound(page);
+    // The pocket's corner (6, 2) relieved with B = 1.
+    await page.click("#end");
+    await idle(page);
+    assert.ok(await page.evaluate(() => window.kerfline.saveSetting("mMainWidth", "1.0")));
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 6.5, 2);
+    await idle(page);
+    await sound(page);
+    await shot(page, "22-picked-dxf-changed");
+    const saved = await downloaded(page, "#save-dxf");
+    const after = JSON.parse(python("dxf_entities.py", saved));
+    removeFolder(saved);
+
+    assert.equal(after.version, before.version, "the DXF version");
+    assert.equal(after.insunits, 1, "$INSUNITS stays inches");
+    assert.deepEqual(after.layers, before.layers, "the layers with their colours and line types");
+    // The arc relief: the circle of radius B through the corner reaching 1 (the protrusion) past
+    // the picked side, so its centre is B - 1 off that side and sqrt(B^2 - (B - 1)^2) along it;
+    // a round of 0.1 joins it to the side, tangent to both (centres 0.1 + B apart).
+    const relief = ([cx, cy], b) => {
+      const c = [cx + Math.sqrt(2 * b - 1), cy + b - 1];
+      const dy = b - 1 + 0.1, dx = Math.sqrt((b + 0.1) ** 2 - dy ** 2);
+      const round = [c[0] + dx, cy - 0.1];
+      const touch = [c[0] + (b * dx) / (b + 0.1), c[1] - (b * dy) / (b + 0.1)];
+      return { c, round, touch, sideEnd: [round[0], cy], tilt: Math.atan2(dy, dx) };
+    };
+    const plate = relief([0, 0], 2.5);
+    const pocket = relief([6, 2], 1);
+    const byHandle = new Map(after.entities.map((e) => [e.handle, e]));
+    const nearAll = (actual, expected, what) => {
+      assert.equal(actual.length, expected.length, `${what}: ${JSON.stringify(actual)}`);
+      expected.forEach((v, i) => (Array.isArray(v) ? nearAll(actual[i], v, what) : near(actual[i], v, what, 1e-9)));
+    };
+    const corner = { type: "LINE", layer: "CUT", color: 4, linetype: "CENTER", lineweight: 35 };
+    for (const e of before.entities) {
+      const kept = byHandle.get(e.handle);
+      assert.ok(kept, `${e.type} ${e.handle} on ${e.layer} is still there`);
+      if (e.type === "LINE" && e.color === 4 && e.start[1] === 0 && e.end[1] === 0) {
+        // The bottom side, reversed in the file, keeps its sense and is cut back to the round.
+        const { start, end, ...rest } = kept;
+        assert.deepEqual(rest, { handle: e.handle, ...corner }, "the bottom side keeps its kind, layer and properties");
+        nearAll([start, end], [[10, 0], plate.sideEnd], "the bottom side cut back");
+      } else if (e.type === "LWPOLYLINE") {
+        const { points, ...rest } = kept;
+        assert.deepEqual(rest, { handle: e.handle, type: "LWPOLYLINE", layer: "POCKET", color: 256, linetype: "BYLAYER", lineweight: -1, closed: true },
+          "the pocket stays one closed polyline on its layer");
+        // Bulges: tan(sweep / 4); the relief arc runs counter-clockwise from the corner round to its
+        // touch point, the round clockwise from there up to the side.
+        const t = pocket.tilt;
+        nearAll(points, [[...pocket.sideEnd, 0], [9, 2, 0], [9, 4, 1], [6, 4, 0], [6, 2, Math.tan((Math.PI - t) / 4)],
+          [...pocket.touch, Math.tan(-(Math.PI / 2 - t) / 4)]], "the pocket's vertices and bulges");
+      } else {
+        assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
+      }
+    }
+    const added = after.entities.filter((e) => !before.entities.some((b) => b.handle === e.handle));
+    assert.equal(added.length, 2, `the relief's arc and round added: ${JSON.stringify(added)}`);
+    const [arc, round] = added.sort((a, b) => b.radius - a.radius);
+    for (const a of added) assert.deepEqual([a.type, a.layer, a.color, a.linetype, a.lineweight], ["ARC", ...Object.values(corner).slice(1)], "a new piece takes the side's properties");
+    nearAll([arc.center, [arc.radius], arc.start, arc.end], [plate.c, [2.5], [0, 0], plate.touch], "the relief arc (counter-clockwise)");
+    nearAll([round.center, [round.radius], round.start, round.end], [plate.round, [0.1], plate.sideEnd, plate.touch], "the round");
+
+    // Undo takes the pocket's relief back; the next Save DXF writes that too.
+    await page.click("#undo");
+    await idle(page);
+    const again = await downloaded(page, "#save-dxf");
+    const undone = JSON.parse(python("dxf_entities.py", again));
+    removeFolder(again);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+    const pocketBefore = before.entities.find((e) => e.type === "LWPOLYLINE");
+    const { points: undonePoints, ...undoneRest } = undone.entities.find((e) => e.handle === pocketBefore.handle);
+    const { points: pointsBefore, ...restBefore } = pocketBefore;
+    assert.deepEqual(undoneRest, restBefore, "the pocket as it was");
+    nearAll(undonePoints, pointsBefore, "the pocket's vertices as they were (its bulges written again)");
+    assert.deepEqual(undone.entities.length, after.entities.length, "the plate's relief stays");
   });
 
   test("a bare number and a unit on drawings without units", async (context, base) => {
