@@ -3,8 +3,9 @@ written back into the DXF entities it came from, through geometry_io.write_outli
 
 The outline comes as its pieces before and after the change, without sources: each piece before
 is found among the entities' paths, each piece after on the line or circle of a piece before
-(a trimmed or lengthened side), and what lies on none of them (the relief's own pieces) goes to
-the side before it. Where that does not name one run of pieces per entity, the change is refused.
+(a trimmed or lengthened side), a side turned about its end to the entity it was, and what lies
+on none of them (the relief's own pieces) goes to the side before it. Where that does not name
+one run of pieces per entity, the change is refused.
 """
 import math
 
@@ -95,7 +96,7 @@ def plan_edit(engine, entities, paths, before, after, tolerance):
         return "it holds curves the drawing carries as chords"
     found = [_source_of(engine, p, paths, tolerance) for p in before]
     if not before or any(f is None for f in found):
-        return "its pieces are not the file's curves as they were opened"
+        return "its pieces are not the file's lines and arcs as they were opened (a spline or an ellipse is drawn as chords)"
     order, against = [], {}
     for piece, (source, back) in zip(before, found):
         piece.source = source
@@ -126,6 +127,17 @@ def plan_edit(engine, entities, paths, before, after, tolerance):
     if all(old is None for _, old in matched):
         return "no piece of it lies on the outline as it was"
     sources = [old.source if old is not None else None for _, old in matched]
+    # A side turned about one of its ends (an angle undercut) lies on no old line: it stays its
+    # own entity when it is all that can be left of it.
+    left_over = [p for p in before if p.source not in sources]
+    for i, (piece, (_, old)) in enumerate(zip(after, matched)):
+        if old is not None:
+            continue
+        touching = {p.source for p in left_over if p.kind == piece.kind and any(
+            _close(a, b, tolerance) for a in (piece.start, piece.end) for b in (p.start, p.end))}
+        if len(touching) == 1:
+            sources[i] = touching.pop()
+            left_over = [p for p in left_over if p.source != sources[i]]
     first = next(i for i, s in enumerate(sources) if s is not None)
     n = len(after)
     for k in range(1, n + 1):  # a relief's own pieces belong to the side before them

@@ -78,6 +78,21 @@ def test_loose_lines_are_cut_back_and_the_relief_takes_the_side_before_it(walked
     assert near(new.start_point, (0, 3)) and near(new.end_point, (3, 0))
 
 
+def test_a_side_turned_about_its_end_stays_its_own_entity():
+    engine = engine_loader.load()
+    doc = ezdxf.new("R2010", setup=True)
+    msp = loose_square(doc)
+    bottom, _, _, left = handles = [e.dxf.handle for e in msp]
+    entities, paths = curves(engine, msp)
+    # An angle undercut at (0, 0): the left side run on to (0, -3), the bottom turned about (10, 0).
+    undercut = [line(engine, (0, -3), (10, 0))] + square(engine)[1:3] + [line(engine, (0, 10), (0, -3))]
+    assert outline_edits.write_edits(engine, msp, entities, paths, [(square(engine), undercut)], 1e-7) is None
+    lines = {e.dxf.handle: e for e in msp}
+    assert sorted(lines) == sorted(handles), "no entity made or lost"
+    assert lines[bottom].dxf.color == 4 and near(lines[bottom].dxf.start, (10, 0)) and near(lines[bottom].dxf.end, (0, -3))
+    assert near(lines[left].dxf.start, (0, 10)) and near(lines[left].dxf.end, (0, -3))
+
+
 @pytest.mark.parametrize("walked_back", [False, True], ids=["walked as before", "walked the other way round"])
 def test_a_polyline_stays_one_polyline_with_the_relief_as_a_bulge(walked_back):
     engine = engine_loader.load()
@@ -108,10 +123,13 @@ def test_what_cannot_be_followed_is_refused_and_nothing_is_written():
     east, west = (22, 5), (18, 5)
     around = [arc(engine, east, west, (20, 5), 2, True), arc(engine, west, east, (20, 5), 2, True)]
     dented = [arc(engine, east, west, (20, 5), 2, True), line(engine, west, east)]
+    stray = ([line(engine, (0, 0), (5, 5))], [line(engine, (0, 0), (5, 6))])
     cases = [
-        ([(square(engine), relieved(engine, False)), (square(engine), crossed)], "changed outline 2: an entity's pieces are no longer one run"),
+        ([(square(engine), relieved(engine, False)), (square(engine), crossed)],
+         "changed outline 2: an entity's pieces are no longer one run"),
         ([(around, dented)], "changed outline 1: it runs along a CIRCLE"),
-        ([([line(engine, (0, 0), (5, 5))], [line(engine, (0, 0), (5, 6))])], "changed outline 1: its pieces are not the file's curves as they were opened"),
+        ([stray], "changed outline 1: its pieces are not the file's lines and arcs as they were opened"
+                  " (a spline or an ellipse is drawn as chords)"),
     ]
     for edits, reason in cases:
         assert outline_edits.write_edits(engine, msp, entities, paths, edits, 1e-7) == reason

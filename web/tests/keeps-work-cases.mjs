@@ -28,6 +28,14 @@ async function downloaded(page, button) {
 
 const removeFolder = (file) => fs.rmSync(path.dirname(file), { recursive: true, force: true });
 
+// Save DXF's file as dxf_entities.py reads it.
+async function savedDxf(page) {
+  const saved = await downloaded(page, "#save-dxf");
+  const entities = JSON.parse(python("dxf_entities.py", saved));
+  removeFolder(saved);
+  return entities;
+}
+
 
 export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE }) {
   test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
@@ -89,19 +97,26 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     }
   });
 
-  test("an inch DXF changed by the command (picked reliefs, a value retyped, an undo) saved with the changes in its entities", async (context, base) => {
+  // picked_part_dxf.py's drawing opened on a page with those settings, and the command started
+  // with a pick on the plate's bottom near its corner (0, 0).
+  async function openPickedPart(context, base, settings) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-picked-"));
     const input = path.join(folder, "picked-part.dxf");
     python("picked_part_dxf.py", input);
     const before = JSON.parse(python("dxf_entities.py", input));
-    const page = await openPage(context, base, EXAMPLE);
+    const page = await openPage(context, base, settings);
     await page.setInputFiles("#file-input", input);
     await page.waitForSelector('body[data-drawing="picked-part.dxf"]', { timeout: 60000 });
-    // The plate's corner (0, 0) relieved by a pick, its B retyped as 2.5 (picked by its value text).
     await page.click("#start");
     await idle(page);
     await clickAt(page, 1, 0);
     await idle(page);
+    return { page, folder, before };
+  }
+
+  test("an inch DXF changed by the command (picked reliefs, a value retyped, an undo) saved with the changes in its entities", async (context, base) => {
+    const { page, folder, before } = await openPickedPart(context, base, EXAMPLE);
+    // The plate's corner (0, 0) relieved by a pick, its B retyped as 2.5 (picked by its value text).
     await page.click("#fit");
     const value = await page.locator("#canvas g.annotation").nth(1).locator("text.value").boundingBox();
     await page.mouse.click(value.x + value.width / 2, value.y + value.height / 2);
@@ -118,9 +133,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     await idle(page);
     await sound(page);
     await shot(page, "22-picked-dxf-changed");
-    const saved = await downloaded(page, "#save-dxf");
-    const after = JSON.parse(python("dxf_entities.py", saved));
-    removeFolder(saved);
+    const after = await savedDxf(page);
 
     assert.equal(after.version, before.version, "the DXF version");
     assert.equal(after.insunits, 1, "$INSUNITS stays inches");
@@ -174,9 +187,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     // Undo takes the pocket's relief back; the next Save DXF writes that too.
     await page.click("#undo");
     await idle(page);
-    const again = await downloaded(page, "#save-dxf");
-    const undone = JSON.parse(python("dxf_entities.py", again));
-    removeFolder(again);
+    const undone = await savedDxf(page);
     fs.rmSync(folder, { recursive: true, force: true });
     await page.close();
     const pocketBefore = before.entities.find((e) => e.type === "LWPOLYLINE");
@@ -185,6 +196,30 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     assert.deepEqual(undoneRest, restBefore, "the pocket as it was");
     nearAll(undonePoints, pointsBefore, "the pocket's vertices as they were (its bulges written again)");
     assert.deepEqual(undone.entities.length, after.entities.length, "the plate's relief stays");
+  });
+
+  test("an inch DXF with an angle undercut by the command: the turned side keeps its entity", async (context, base) => {
+    const { page, folder, before } = await openPickedPart(context, base, { ...EXAMPLE, mMainItemNo: "9" });
+    await clickAt(page, 5, -1, [0, 0]);
+    await idle(page);
+    await sound(page);
+    const after = await savedDxf(page);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+    // The bottom side turned by the undercut's 15 degrees about its far end (10, 0), the left side
+    // run down to meet it at x = 0.
+    const low = [0, -10 * Math.tan(Math.PI / 12)];
+    assert.deepEqual(after.entities.map((e) => e.handle), before.entities.map((e) => e.handle), "no entity made or lost");
+    for (const [e, kept] of before.entities.map((e, i) => [e, after.entities[i]])) {
+      const { start, end, ...rest } = kept;
+      if (e.type === "LINE" && e.color === 4) {
+        assert.deepEqual(rest, (({ start: _s, end: _e, ...r }) => r)(e), `${e.handle} keeps its layer and properties`);
+        const [a, b] = e.start[1] === 0 ? [[10, 0], low] : [[0, 6], low];
+        for (const [p, q] of [[start, a], [end, b]]) p.forEach((v, i) => near(v, q[i], `${e.handle}'s ends`, 1e-9));
+      } else {
+        assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
+      }
+    }
   });
 
   test("a bare number and a unit on drawings without units", async (context, base) => {
