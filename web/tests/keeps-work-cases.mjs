@@ -38,14 +38,21 @@ async function savedDxf(page) {
 
 
 export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE }) {
-  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-inch-"));
-    const input = path.join(folder, "inch-part.dxf");
-    python("inch_part_dxf.py", input);
+  // The DXF file a fixture script (web/tests/<name with _>_dxf.py) writes, opened on a page with
+  // those settings; before: the file as dxf_entities.py reads it.
+  async function openDxfFixture(context, base, name, settings = {}) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), `kerfline-${name}-`));
+    const input = path.join(folder, `${name}.dxf`);
+    python(`${name.replace(/-/g, "_")}_dxf.py`, input);
     const before = JSON.parse(python("dxf_entities.py", input));
-    const page = await openPage(context, base);
+    const page = await openPage(context, base, settings);
     await page.setInputFiles("#file-input", input);
-    await page.waitForSelector('body[data-drawing="inch-part.dxf"]', { timeout: 60000 });
+    await page.waitForSelector(`body[data-drawing="${name}.dxf"]`, { timeout: 60000 });
+    return { page, folder, before };
+  }
+
+  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "inch-part");
     assert.equal(await page.textContent("#units"), "units: in", "the units shown");
     assert.match(await page.textContent("#notice"), /kept in the file, not shown: 1 TEXT, 1 POINT, 1 INSERT/);
     await sound(page);
@@ -100,13 +107,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
   // picked_part_dxf.py's drawing opened on a page with those settings, and the command started
   // with a pick on the plate's bottom near its corner (0, 0).
   async function openPickedPart(context, base, settings) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-picked-"));
-    const input = path.join(folder, "picked-part.dxf");
-    python("picked_part_dxf.py", input);
-    const before = JSON.parse(python("dxf_entities.py", input));
-    const page = await openPage(context, base, settings);
-    await page.setInputFiles("#file-input", input);
-    await page.waitForSelector('body[data-drawing="picked-part.dxf"]', { timeout: 60000 });
+    const { page, folder, before } = await openDxfFixture(context, base, "picked-part", settings);
     await page.click("#start");
     await idle(page);
     await clickAt(page, 1, 0);
@@ -220,6 +221,20 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
         assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
       }
     }
+  });
+
+  test("an inch DXF relieved, the Relieve all undone, saved as it was opened", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "inch-part");
+    await page.fill("#tool-diameter", "3mm");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    await page.click("#undo");
+    await idle(page);
+    await sound(page);
+    // The relief arcs go again and the slot's sides run to their corners, each in its own entity.
+    assert.deepEqual(await savedDxf(page), before, "the file as it was opened");
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
   });
 
   test("a bare number and a unit on drawings without units", async (context, base) => {
