@@ -217,10 +217,46 @@
     shown = 0;
     showUnits();
     refresh();
-    dxfSource.shown = shownSvg;
+    keepDxfState();
     KerflineUnsaved.kept(shownSvg);
     opened(name);
     return true;
+  }
+
+  // The drawing as the DXF layer's document now holds it: its picture, and its outlines' listings
+  // by segment id, against which a later change by the command is written into the file.
+  function keepDxfState() {
+    dxfSource.shown = shownSvg;
+    dxfSource.outlines = figureListings(JSON.parse(api.dump()));
+  }
+
+  // The figure segments of a dump: id -> listing.
+  function figureListings(dump) {
+    const listings = new Map();
+    for (const s of dump.segments) if (s.type === 0 && !s.temporary) listings.set(s.id, s.listing);
+    return listings;
+  }
+
+  // A listing record as the DXF layer's piece: lines (and chamfers), arcs (and rounds), the rest opaque.
+  function listedPiece(r) {
+    if (r.kind === 1 || r.kind === 8) return { kind: "line", start: r.start, end: r.end };
+    if (r.kind === 3 || r.kind === 7) return { kind: "arc", start: r.start, end: r.end, center: r.center, radius: r.radius, ccw: r.direction !== 1 };
+    return { kind: "opaque", start: r.start || [0, 0], end: r.end || [0, 0] };
+  }
+
+  // The outlines changed between two states, each as its pieces before and after; {error} where
+  // an outline came or went (split or joined), which the file's entities cannot follow.
+  function dxfEdits(before, after) {
+    const edits = [];
+    for (const id of after.keys()) if (!before.has(id)) return { error: "an outline was made that the file does not have" };
+    for (const [id, listing] of before) {
+      if (!after.has(id)) return { error: "an outline of the file was taken apart or joined to another" };
+      const now = after.get(id);
+      if (!listing || !now) return { error: "an outline that cannot be listed" };
+      if (JSON.stringify(now) === JSON.stringify(listing)) continue;
+      edits.push({ before: listing.map(listedPiece), after: now.map(listedPiece) });
+    }
+    return edits;
   }
 
   function showDxfRead(name, read) {
@@ -355,7 +391,7 @@
     report = result.report;
     showReport(report);
     refresh();
-    dxfSource.shown = shownSvg;
+    keepDxfState();
     undo.record();
   }
 
@@ -420,13 +456,24 @@
   // A drawing from a DXF file is saved whole by the DXF layer; one of our JSON as its outlines.
   function saveDxf() {
     if (dxfSource) {
-      const changed = shownSvg !== dxfSource.shown;
-      if (changed) {
-        notice(`the command changed the drawing since ${dxfSource.name} was opened or relieved; Save DXF writes the ` +
-          "file as the DXF layer holds it, without those changes: save the drawing as JSON to keep them");
-        return;
+      let bytes;
+      if (shownSvg === dxfSource.shown) {
+        bytes = KerflineDxfLayer.save();
+      } else {
+        // What the command changed since is written into the file's entities first.
+        const outlines = figureListings(JSON.parse(api.saved(0)));
+        const edits = dxfEdits(dxfSource.outlines, outlines);
+        const written = edits.error ? edits : KerflineDxfLayer.saveEdited(edits);
+        if (written.error) {
+          notice(`the command changed the drawing since ${dxfSource.name} was opened or relieved; Save DXF writes the ` +
+            `file as the DXF layer holds it, without those changes (${written.error}): save the drawing as JSON to keep them`);
+          return;
+        }
+        bytes = written.bytes;
+        dxfSource.outlines = outlines;
+        dxfSource.shown = shownSvg;
       }
-      download(downloadName("dxf"), "application/dxf", KerflineDxfLayer.save());
+      download(downloadName("dxf"), "application/dxf", bytes);
       KerflineUnsaved.kept(dxfSource.shown);
       return;
     }

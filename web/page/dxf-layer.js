@@ -54,11 +54,19 @@ import page_dxf
     return py.FS.readFile("/saved.dxf");
   }
 
+  // The outlines the command changed ([{before, after}], pieces as the simulated host lists
+  // them) written into the open document, then the document's bytes: {bytes} or {error} with
+  // nothing written.
+  function saveEdited(edits) {
+    const error = dxf().save_edited(JSON.stringify(edits), "/saved.dxf");
+    return error ? { error } : { bytes: py.FS.readFile("/saved.dxf") };
+  }
+
   function close() {
     if (py) dxf().close();
   }
 
-  return { load, open, relieve, save, close };
+  return { load, open, relieve, save, saveEdited, close };
 })();
 
 window.KerflineDxfLayer = KerflineDxfLayer;

@@ -6,28 +6,43 @@ import json
 import ezdxf
 from ezdxf import bbox, recover
 
-from kerfline import engine_loader, geometry_io, relief, units
+from kerfline import engine_loader, geometry_io, outline_edits, relief, units
 
 PATTERN_NAMES = {1: "arc", 2: "corner", 3: "square"}
 _open = {}  # the document as opened and relieved: doc, code, name, layout
 
 
-def _paths(layout):
-    """The layout's curves as the page's paths, and the count of the other entities by type."""
-    engine = engine_loader.load()
+def _size(layout):
     try:
         box = bbox.extents(e for e in layout if e.dxftype() in geometry_io.CURVES)
         size = max(box.size.x, box.size.y) if box.has_data else 1.0
-    except Exception:  # noqa: BLE001 - a size for flattening only
+    except Exception:  # noqa: BLE001 - a size for flattening and matching only
         size = 1.0
-    sagitta = max(size, 1e-9) * 1e-4
-    paths, kept = [], {}
+    return max(size, 1e-9)
+
+
+def _curves(engine, layout):
+    """The layout's curve entities with their engine paths, in the layout's order (the order
+    of the page's paths), and the count of the other entities by type."""
+    sagitta = _size(layout) * 1e-4
+    entities, paths, kept = [], [], {}
     for entity in layout:
         kind = entity.dxftype()
         path = geometry_io.entity_path(engine, entity, sagitta) if kind in geometry_io.CURVES else None
         if path is None:
             kept[kind] = kept.get(kind, 0) + 1
             continue
+        entities.append(entity)
+        paths.append(path)
+    return entities, paths, kept
+
+
+def _paths(layout):
+    """The layout's curves as the page's paths, and the count of the other entities by type."""
+    engine = engine_loader.load()
+    _, engine_paths, kept = _curves(engine, layout)
+    paths = []
+    for path in engine_paths:
         pieces = []
         for p in path.pieces:
             if p.kind == engine.PieceKind.Arc:
@@ -102,6 +117,32 @@ def relieve(diameter_text, pattern_number):
 def save(path):
     """The open document written to path whole, as kerfline-dxf writes its output."""
     _open["doc"].saveas(path)
+
+
+def _piece(engine, d):
+    """A piece of the page's listing ({kind: line|arc|opaque, start, end, center, radius, ccw})."""
+    piece = engine.Piece()
+    piece.kind = {"line": engine.PieceKind.Line, "arc": engine.PieceKind.Arc}.get(d["kind"], engine.PieceKind.Opaque)
+    piece.start, piece.end = engine.Vec(*d["start"]), engine.Vec(*d["end"])
+    if d["kind"] == "arc":
+        piece.center, piece.radius, piece.ccw = engine.Vec(*d["center"]), float(d["radius"]), bool(d["ccw"])
+    return piece
+
+
+def save_edited(edits_text, path):
+    """The outlines the page's command changed ([{"before": pieces, "after": pieces}], as the
+    simulated host lists them) written into the open document, which is then written to path
+    whole: "" on success, else why nothing was written (the document stays as it was)."""
+    engine = engine_loader.load()
+    layout = _open["doc"].layouts.get(_open["layout"])
+    entities, paths, _ = _curves(engine, layout)
+    edits = [([_piece(engine, p) for p in e["before"]], [_piece(engine, p) for p in e["after"]])
+             for e in json.loads(edits_text)]
+    reason = outline_edits.write_edits(engine, layout, entities, paths, edits, _size(layout) * 1e-5)
+    if reason:
+        return reason
+    save(path)
+    return ""
 
 
 def close():

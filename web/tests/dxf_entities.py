@@ -1,6 +1,6 @@
 """A DXF file as the browser tests compare it (python3 dxf_entities.py FILE.dxf): its version,
-units, layers and every model-space entity with its handle, layer, colour, line type and
-geometry, as JSON, read with ezdxf."""
+units, layers and every model-space entity with its handle, layer, colour, line type, line
+weight and geometry, as JSON, read with ezdxf."""
 import json
 import sys
 
@@ -35,5 +35,5 @@ print(json.dumps({
     "insunits": doc.header.get("$INSUNITS"),
     "layers": {l.dxf.name: {"color": l.dxf.color, "linetype": l.dxf.linetype} for l in doc.layers},
     "entities": [{"handle": e.dxf.handle, "type": e.dxftype(), "layer": e.dxf.layer, "color": e.dxf.color,
-                  "linetype": e.dxf.linetype, **geometry(e)} for e in doc.modelspace()],
+                  "linetype": e.dxf.linetype, "lineweight": e.dxf.lineweight, **geometry(e)} for e in doc.modelspace()],
 }))

@@ -28,16 +28,31 @@ async function downloaded(page, button) {
 
 const removeFolder = (file) => fs.rmSync(path.dirname(file), { recursive: true, force: true });
 
+// Save DXF's file as dxf_entities.py reads it.
+async function savedDxf(page) {
+  const saved = await downloaded(page, "#save-dxf");
+  const entities = JSON.parse(python("dxf_entities.py", saved));
+  removeFolder(saved);
+  return entities;
+}
 
-export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE }) {
-  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kerfline-inch-"));
-    const input = path.join(folder, "inch-part.dxf");
-    python("inch_part_dxf.py", input);
+
+export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE }) {
+  // The DXF file a fixture script (web/tests/<name with _>_dxf.py) writes, opened on a page with
+  // those settings; before: the file as dxf_entities.py reads it.
+  async function openDxfFixture(context, base, name, settings = {}) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), `kerfline-${name}-`));
+    const input = path.join(folder, `${name}.dxf`);
+    python(`${name.replace(/-/g, "_")}_dxf.py`, input);
     const before = JSON.parse(python("dxf_entities.py", input));
-    const page = await openPage(context, base);
+    const page = await openPage(context, base, settings);
     await page.setInputFiles("#file-input", input);
-    await page.waitForSelector('body[data-drawing="inch-part.dxf"]', { timeout: 60000 });
+    await page.waitForSelector(`body[data-drawing="${name}.dxf"]`, { timeout: 60000 });
+    return { page, folder, before };
+  }
+
+  test("an inch DXF with layers, a text, a circle, a line on another layer, a block and a spline: relieved and saved whole", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "inch-part");
     assert.equal(await page.textContent("#units"), "units: in", "the units shown");
     assert.match(await page.textContent("#notice"), /kept in the file, not shown: 1 TEXT, 1 POINT, 1 INSERT/);
     await sound(page);
@@ -87,6 +102,139 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, sho
       assert.ok(corners.some((c) => Math.abs(Math.hypot(c[0] - arc.center[0], c[1] - arc.center[1]) - diameter / 2) < 1e-9),
         `the arc centred at ${arc.center} runs through a slot corner`);
     }
+  });
+
+  // picked_part_dxf.py's drawing opened on a page with those settings, and the command started
+  // with a pick on the plate's bottom near its corner (0, 0).
+  async function openPickedPart(context, base, settings) {
+    const { page, folder, before } = await openDxfFixture(context, base, "picked-part", settings);
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 1, 0);
+    await idle(page);
+    return { page, folder, before };
+  }
+
+  test("an inch DXF changed by the command (picked reliefs, a value retyped, an undo) saved with the changes in its entities", async (context, base) => {
+    const { page, folder, before } = await openPickedPart(context, base, EXAMPLE);
+    // The plate's corner (0, 0) relieved by a pick, its B retyped as 2.5 (picked by its value text).
+    await page.click("#fit");
+    const value = await page.locator("#canvas g.annotation").nth(1).locator("text.value").boundingBox();
+    await page.mouse.click(value.x + value.width / 2, value.y + value.height / 2);
+    await idle(page);
+    await keyIn(page, "2.5");
+    await sound(page);
+    // The pocket's corner (6, 2) relieved with B = 1.
+    await page.click("#end");
+    await idle(page);
+    assert.ok(await page.evaluate(() => window.kerfline.saveSetting("mMainWidth", "1.0")));
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 6.5, 2);
+    await idle(page);
+    await sound(page);
+    await shot(page, "22-picked-dxf-changed");
+    const after = await savedDxf(page);
+
+    assert.equal(after.version, before.version, "the DXF version");
+    assert.equal(after.insunits, 1, "$INSUNITS stays inches");
+    assert.deepEqual(after.layers, before.layers, "the layers with their colours and line types");
+    // The arc relief: the circle of radius B through the corner reaching 1 (the protrusion) past
+    // the picked side, so its centre is B - 1 off that side and sqrt(B^2 - (B - 1)^2) along it;
+    // a round of 0.1 joins it to the side, tangent to both (centres 0.1 + B apart).
+    const relief = ([cx, cy], b) => {
+      const c = [cx + Math.sqrt(2 * b - 1), cy + b - 1];
+      const dy = b - 1 + 0.1, dx = Math.sqrt((b + 0.1) ** 2 - dy ** 2);
+      const round = [c[0] + dx, cy - 0.1];
+      const touch = [c[0] + (b * dx) / (b + 0.1), c[1] - (b * dy) / (b + 0.1)];
+      return { c, round, touch, sideEnd: [round[0], cy], tilt: Math.atan2(dy, dx) };
+    };
+    const plate = relief([0, 0], 2.5);
+    const pocket = relief([6, 2], 1);
+    const byHandle = new Map(after.entities.map((e) => [e.handle, e]));
+    const nearAll = (actual, expected, what) => {
+      assert.equal(actual.length, expected.length, `${what}: ${JSON.stringify(actual)}`);
+      expected.forEach((v, i) => (Array.isArray(v) ? nearAll(actual[i], v, what) : near(actual[i], v, what, 1e-9)));
+    };
+    const corner = { type: "LINE", layer: "CUT", color: 4, linetype: "CENTER", lineweight: 35 };
+    for (const e of before.entities) {
+      const kept = byHandle.get(e.handle);
+      assert.ok(kept, `${e.type} ${e.handle} on ${e.layer} is still there`);
+      if (e.type === "LINE" && e.color === 4 && e.start[1] === 0 && e.end[1] === 0) {
+        // The bottom side, reversed in the file, keeps its sense and is cut back to the round.
+        const { start, end, ...rest } = kept;
+        assert.deepEqual(rest, { handle: e.handle, ...corner }, "the bottom side keeps its kind, layer and properties");
+        nearAll([start, end], [[10, 0], plate.sideEnd], "the bottom side cut back");
+      } else if (e.type === "LWPOLYLINE") {
+        const { points, ...rest } = kept;
+        assert.deepEqual(rest, { handle: e.handle, type: "LWPOLYLINE", layer: "POCKET", color: 256, linetype: "BYLAYER", lineweight: -1, closed: true },
+          "the pocket stays one closed polyline on its layer");
+        // Bulges: tan(sweep / 4); the relief arc runs counter-clockwise from the corner round to its
+        // touch point, the round clockwise from there up to the side.
+        const t = pocket.tilt;
+        nearAll(points, [[...pocket.sideEnd, 0], [9, 2, 0], [9, 4, 1], [6, 4, 0], [6, 2, Math.tan((Math.PI - t) / 4)],
+          [...pocket.touch, Math.tan(-(Math.PI / 2 - t) / 4)]], "the pocket's vertices and bulges");
+      } else {
+        assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
+      }
+    }
+    const added = after.entities.filter((e) => !before.entities.some((b) => b.handle === e.handle));
+    assert.equal(added.length, 2, `the relief's arc and round added: ${JSON.stringify(added)}`);
+    const [arc, round] = added.sort((a, b) => b.radius - a.radius);
+    for (const a of added) assert.deepEqual([a.type, a.layer, a.color, a.linetype, a.lineweight], ["ARC", ...Object.values(corner).slice(1)], "a new piece takes the side's properties");
+    nearAll([arc.center, [arc.radius], arc.start, arc.end], [plate.c, [2.5], [0, 0], plate.touch], "the relief arc (counter-clockwise)");
+    nearAll([round.center, [round.radius], round.start, round.end], [plate.round, [0.1], plate.sideEnd, plate.touch], "the round");
+
+    // Undo takes the pocket's relief back; the next Save DXF writes that too.
+    await page.click("#undo");
+    await idle(page);
+    const undone = await savedDxf(page);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+    const pocketBefore = before.entities.find((e) => e.type === "LWPOLYLINE");
+    const { points: undonePoints, ...undoneRest } = undone.entities.find((e) => e.handle === pocketBefore.handle);
+    const { points: pointsBefore, ...restBefore } = pocketBefore;
+    assert.deepEqual(undoneRest, restBefore, "the pocket as it was");
+    nearAll(undonePoints, pointsBefore, "the pocket's vertices as they were (its bulges written again)");
+    assert.deepEqual(undone.entities.length, after.entities.length, "the plate's relief stays");
+  });
+
+  test("an inch DXF with an angle undercut by the command: the turned side keeps its entity", async (context, base) => {
+    const { page, folder, before } = await openPickedPart(context, base, { ...EXAMPLE, mMainItemNo: "9" });
+    await clickAt(page, 5, -1, [0, 0]);
+    await idle(page);
+    await sound(page);
+    const after = await savedDxf(page);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+    // The bottom side turned by the undercut's 15 degrees about its far end (10, 0), the left side
+    // run down to meet it at x = 0.
+    const low = [0, -10 * Math.tan(Math.PI / 12)];
+    assert.deepEqual(after.entities.map((e) => e.handle), before.entities.map((e) => e.handle), "no entity made or lost");
+    for (const [e, kept] of before.entities.map((e, i) => [e, after.entities[i]])) {
+      const { start, end, ...rest } = kept;
+      if (e.type === "LINE" && e.color === 4) {
+        assert.deepEqual(rest, (({ start: _s, end: _e, ...r }) => r)(e), `${e.handle} keeps its layer and properties`);
+        const [a, b] = e.start[1] === 0 ? [[10, 0], low] : [[0, 6], low];
+        for (const [p, q] of [[start, a], [end, b]]) p.forEach((v, i) => near(v, q[i], `${e.handle}'s ends`, 1e-9));
+      } else {
+        assert.deepEqual(kept, e, `${e.type} ${e.handle} on ${e.layer} unchanged`);
+      }
+    }
+  });
+
+  test("an inch DXF relieved, the Relieve all undone, saved as it was opened", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "inch-part");
+    await page.fill("#tool-diameter", "3mm");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    await page.click("#undo");
+    await idle(page);
+    await sound(page);
+    // The relief arcs go again and the slot's sides run to their corners, each in its own entity.
+    assert.deepEqual(await savedDxf(page), before, "the file as it was opened");
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
   });
 
   test("a bare number and a unit on drawings without units", async (context, base) => {

@@ -493,6 +493,6 @@ test("DXF files with nothing to relieve are refused and the open drawing stays",
   await page.close();
 });
 
-keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, shot, figures, arcsOf, EXAMPLE });
+keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE });
 
 await runAll();
