@@ -38,8 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream err;
   const int status = runner::RunSession(options, Startup, in, out, err);
   if (status != 0 && status != 2) std::abort();
-  // Bad input is told once, on one line that names standard input and the line.
-  if (status == 2 && err.str().rfind("stdin:", 0) != 0) std::abort();
+  // Bad input is told once, on one line that names standard input and the line: the last line
+  // (the settings store's warnings about what it read may come before it).
+  if (status == 2) {
+    std::istringstream lines(err.str());
+    int told = 0;
+    bool lastTells = false;
+    for (std::string line; std::getline(lines, line);) {
+      lastTells = line.rfind("stdin:", 0) == 0;
+      told += lastTells;
+    }
+    if (told != 1 || !lastTells) std::abort();
+  }
   if (!sim::CheckSoundness().empty()) std::abort();
   return 0;
 }
