@@ -86,8 +86,8 @@ function dogboneAll(model, radius, panels) {
   let corners = 0;
   for (const chain of makerjs.model.findChains(model)) {
     if (model.models.plate && chain.links[0].walkedPath.modelContext === model.models.plate) continue;
-    const spec = !panels ? radius : makerjs.measure.isChainClockwise(chain) ? { left: radius } : { right: radius };
-    const fillets = makerjs.chain.dogbone(chain, spec);
+    const dogbone = !panels ? radius : makerjs.measure.isChainClockwise(chain) ? { left: radius } : { right: radius };
+    const fillets = makerjs.chain.dogbone(chain, dogbone);
     corners += fillets ? Object.keys(fillets.paths).length : 0;
   }
   return corners;

@@ -201,7 +201,7 @@ def splines_blocks_annotations(path):
     block = doc.blocks.new("POCKET")
     block.add_lwpolyline(rect(0, 0, 10, 10), close=True)
     msp.add_blockref("POCKET", (160, 10))
-    msp.add_text("PART 7", dxfattribs={"insert": (5, 5), "height": 3, "layer": "TEXT", "color": 2})
+    msp.add_text("PLATE 7", dxfattribs={"insert": (5, 5), "height": 3, "layer": "TEXT", "color": 2})
     msp.add_point((190, 90), dxfattribs={"layer": "MARKS"})
     dim = msp.add_linear_dim(base=(20, 60), p1=(20, 50), p2=(60, 50), dxfattribs={"layer": "DIMS"})
     dim.render()

@@ -111,7 +111,7 @@ def write_dxf(drawing_json, path, polyline=False):
                     a, b = b, a
                 msp.add_arc(c, r, math.degrees(math.atan2(a[1] - c[1], a[0] - c[0])),
                             math.degrees(math.atan2(b[1] - c[1], b[0] - c[0])), dxfattribs=attribs)
-    msp.add_text("part 1", dxfattribs={"insert": (1, -3), "height": 0.5, "layer": "NOTES"})
+    msp.add_text("plate 1", dxfattribs={"insert": (1, -3), "height": 0.5, "layer": "NOTES"})
     doc.saveas(path)
 
 

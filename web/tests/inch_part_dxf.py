@@ -20,7 +20,7 @@ for i in (3, 0, 6, 1, 5, 2, 7, 4):
         a, b = b, a
     msp.add_line(a, b, dxfattribs={"layer": "CUT"})
 msp.add_circle((0.75, 0.75), 0.25, dxfattribs={"layer": "DRILL"})
-msp.add_text("PART 7 - 1/4 in PLATE", dxfattribs={"layer": "NOTES", "height": 0.125, "insert": (0.2, 3.3)})
+msp.add_text("PLATE 7 - 1/4 in", dxfattribs={"layer": "NOTES", "height": 0.125, "insert": (0.2, 3.3)})
 msp.add_line((5, 0), (5, 3), dxfattribs={"layer": "MARK", "color": 2})
 msp.add_point((3.5, 0.5), dxfattribs={"layer": "NOTES"})
 logo = doc.blocks.new("LOGO")

@@ -22,5 +22,5 @@ msp.add_line((0, 6), (0, 0), dxfattribs={"layer": "CUT", **corner})
 msp.add_lwpolyline([(6, 2, 0), (9, 2, 0), (9, 4, 1), (6, 4, 0)], format="xyb", close=True,
                    dxfattribs={"layer": "POCKET"})
 msp.add_circle((2, 5), 0.25, dxfattribs={"layer": "DRILL"})
-msp.add_text("PART 9 - PICKED", dxfattribs={"layer": "NOTES", "height": 0.125, "insert": (0.2, 6.3)})
+msp.add_text("PLATE 9 - PICKED", dxfattribs={"layer": "NOTES", "height": 0.125, "insert": (0.2, 6.3)})
 doc.saveas(sys.argv[1])
