@@ -6,7 +6,7 @@ import os
 import signal
 import sys
 
-from kerfline import dxf_input, header_keeping, picture, progress, relief, safe_output, units
+from kerfline import dxf_input, header_keeping, progress, relief, safe_output, units
 
 EXIT_OK, EXIT_FAILED, EXIT_USAGE = 0, 1, 2
 EXIT_INTERRUPTED = {signal.SIGINT: 130, signal.SIGTERM: 143}
@@ -128,7 +128,7 @@ def process(job):
         result = relief.relieve(doc, diameter, pattern=settings["pattern"], min_angle=settings["min_angle"],
                                 max_angle=settings["max_angle"], layers=settings["layers"],
                                 layout=settings["layout"], end_radius=end_radius, along=settings["along"],
-                                min_web=min_web, jobs=settings["jobs"])
+                                min_web=min_web, jobs=settings["jobs"], pictures=bool(svg_path))
         result.input, result.units = name, report.units
         report = result
         if not settings["dry_run"]:
@@ -139,6 +139,7 @@ def process(job):
                 safe_output.write_atomic(output, doc.write, encoding=doc.output_encoding, errors="dxfreplace")
             report.output = output
         if svg_path:
+            from kerfline import picture  # only a run that draws pays for its imports
             text = picture.svg_text(report)
             safe_output.write_atomic(svg_path, lambda stream: stream.write(text))
     except (dxf_input.InputError, units.UnitError, relief.DrawingError, safe_output.OutputError) as e:

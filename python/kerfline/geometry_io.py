@@ -71,6 +71,8 @@ def _polyline_vertices(entity):
         z = 0.0
         raw = [(v.dxf.location.x, v.dxf.location.y, v.dxf.bulge) for v in entity.vertices]
         closed = entity.is_closed
+    if not ocs.transform:  # the usual upward extrusion: the polyline's own coordinates are the world's
+        return raw, closed
     points = []
     for x, y, b in raw:
         w = ocs.to_wcs(Vec3(x, y, z))
@@ -134,8 +136,9 @@ def _bulge(piece, flipped):
 
 
 def _sweep(piece):
-    a0 = math.atan2(piece.start.y - piece.center.y, piece.start.x - piece.center.x)
-    a1 = math.atan2(piece.end.y - piece.center.y, piece.end.x - piece.center.x)
+    start, end, center = piece.start, piece.end, piece.center  # each read is a copy out of the engine
+    a0 = math.atan2(start.y - center.y, start.x - center.x)
+    a1 = math.atan2(end.y - center.y, end.x - center.x)
     sweep = a1 - a0
     if piece.ccw:
         while sweep <= 1e-12:
@@ -225,13 +228,16 @@ def _new_piece_entity(layout, piece, side, engine):
 
 def _own_run(pieces, source):
     """The outline's pieces of one source in outline order, started after a piece of another."""
+    sources = [p.source for p in pieces]
+    if all(s == source for s in sources):
+        return pieces
     n = len(pieces)
     start = 0
     for i in range(n):
-        if pieces[i].source == source and pieces[i - 1].source != source:
+        if sources[i] == source and sources[i - 1] != source:
             start = i
             break
-    return [pieces[(start + k) % n] for k in range(n) if pieces[(start + k) % n].source == source]
+    return [pieces[(start + k) % n] for k in range(n) if sources[(start + k) % n] == source]
 
 
 def _same(a, b, tolerance):
@@ -251,10 +257,11 @@ def engine_kind_arc(piece):
 def write_outline(engine, layout, outline, entities, paths, tolerance):
     """Writes a relieved outline back into its entities (and new ones beside them); an entity
     whose pieces came back as they were is left alone."""
+    pieces = list(outline.pieces)
     for position, source in enumerate(outline.paths):
         entity = entities[source]
         reversed_ = outline.reversed[position]
-        own = _own_run(list(outline.pieces), source)
+        own = _own_run(pieces, source)
         original = list(paths[source].pieces)
         if len(own) == len(original) and all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
             continue
@@ -264,13 +271,16 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
             ocs = entity.ocs()
             if reversed_:
                 own = [_reverse(engine, p) for p in reversed(own)]
+            arc = engine.PieceKind.Arc
             vertices = []
             for piece in own:
-                p = ocs.from_wcs(Vec3(piece.start.x, piece.start.y, 0.0))
-                vertices.append((p.x, p.y, _bulge(piece, flipped) if piece.kind == engine.PieceKind.Arc else 0.0))
+                start = piece.start
+                p = ocs.from_wcs(Vec3(start.x, start.y, 0.0)) if ocs.transform else start
+                vertices.append((p.x, p.y, _bulge(piece, flipped) if piece.kind == arc else 0.0))
             closed = entity.closed if kind == "LWPOLYLINE" else entity.is_closed
             if not closed and own:
-                last = ocs.from_wcs(Vec3(own[-1].end.x, own[-1].end.y, 0.0))
+                end = own[-1].end
+                last = ocs.from_wcs(Vec3(end.x, end.y, 0.0)) if ocs.transform else end
                 vertices.append((last.x, last.y, 0.0))
             if kind == "LWPOLYLINE":
                 entity.set_points(vertices, format="xyb")

@@ -28,7 +28,7 @@ class CornerResult:
     reason_code: Optional[str] = None
 
     def as_json(self):
-        return {f.name: getattr(self, f.name) for f in dataclasses.fields(self)}
+        return dict(vars(self))  # the fields in their order; thousands of corners a file
 
 
 @dataclasses.dataclass
@@ -130,11 +130,13 @@ def _layer_filter(doc, layout, layers):
 
 
 def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, max_angle=DEFAULT_MAX_ANGLE,
-            layers=None, layout=None, end_radius=0.0, along="longer", min_web=None, jobs=1):
+            layers=None, layout=None, end_radius=0.0, along="longer", min_web=None, jobs=1,
+            pictures=True):
     """Relieves every inside corner of the closed outlines in one layout of an ezdxf document, in
     place. tool_diameter is in drawing units; min_web, the least material a relief leaves to
     another outline, too (None: a tenth of the tool diameter); jobs > 1 shares the corners out
-    to that many processes. Returns a FileReport (input and output unset)."""
+    to that many processes; pictures=False leaves out what only the SVG needs. Returns a
+    FileReport (input and output unset)."""
     engine = engine_loader.load()
     if pattern not in PATTERNS:
         raise ValueError(f"pattern must be one of {', '.join(PATTERNS)}, not {pattern!r}")
@@ -210,6 +212,8 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):
         report.not_relieved.append(f"block {name!r}: outlines inside blocks are not relieved")
+    if not pictures:
+        return report
     report.pictures = {"outlines": [[_piece_tuple(engine, p) for p in o.pieces] for o in outlines],
                        "holes": [o.hole for o in outlines],
                        "left_alone": [not o.closed or not o.supported or bool(o.issue) for o in outlines],
