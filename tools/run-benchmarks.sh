@@ -107,7 +107,8 @@ awk -F, -v peerfile="$batch_peer" '
 
 # Whole process on the 5000-corner plate (1250 pockets): kerfline-dxf (Python, ezdxf, the engine;
 # reading and writing the DXF) against node running maker.js (reading the same pockets as JSON,
-# dogboning, writing its DXF); wall time, the median of five.
+# dogboning, writing its DXF), and ezdxf alone reading and writing the plate, the least any run
+# through ezdxf can take; wall time, the median of five.
 /usr/bin/python3 bench/write_plate.py 5000 "$scratch/plate.dxf" "$scratch/plate.json"
 tools/kerfline-dxf "$scratch/plate.dxf" --tool-diameter 3 --pattern corner -o "$scratch/warm.dxf" --jobs 1 >/dev/null
 median_run() {
@@ -123,6 +124,7 @@ median_run() {
 }
 one=$(median_run tools/kerfline-dxf "$scratch/plate.dxf" --tool-diameter 3 --pattern corner -o "$scratch/out1.dxf" --jobs 1)
 four=$(median_run tools/kerfline-dxf "$scratch/plate.dxf" --tool-diameter 3 --pattern corner -o "$scratch/out4.dxf" --jobs 4)
+floor=$(median_run /usr/bin/python3 bench/dxf_round_trip.py "$scratch/plate.dxf" "$scratch/round-trip.dxf")
 peer_process=-
 if [ -e bench/peer/node_modules/makerjs ]; then
   peer_process=$(median_run node bench/peer/batch_peer.js --process "$scratch/plate.json" "$scratch/peer.dxf")
@@ -132,7 +134,8 @@ echo "Whole process, the 5000-corner plate (wall time, s, median of five):"
 echo
 echo "| run | s | / maker.js |"
 echo "|---|---:|---:|"
-for row in "kerfline-dxf --pattern corner --jobs 1=$one" "kerfline-dxf --pattern corner --jobs 4=$four" "node maker.js chain.dogbone 1.5, DXF out=$peer_process"; do
+for row in "kerfline-dxf --pattern corner --jobs 1=$one" "kerfline-dxf --pattern corner --jobs 4=$four" \
+  "ezdxf alone: Python, import, the file read and written unchanged=$floor" "node maker.js chain.dogbone 1.5, DXF out=$peer_process"; do
   what="${row%=*}"; seconds="${row##*=}"
   awk -v w="$what" -v s="$seconds" -v p="$peer_process" 'BEGIN {
     r = (p != "-" && p + 0 > 0 && s != "-") ? sprintf("%.2f", s / p) : "-"; printf "| %s | %s | %s |\n", w, s, r }'
