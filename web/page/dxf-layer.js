@@ -33,8 +33,14 @@ const KerflineDxfLayer = (() => {
       e.preventDefault();
       if (w !== worker) return;
       const message = e.message || "an error in the worker";
-      if (call) call.reject(new Error(`its worker stopped (${message}); the file is opened again as it was`));
-      else stop();
+      if (call) {
+        call.reject(new Error(`its worker stopped (${message}); the file is opened again as it was`));
+      } else {
+        // Idle: the next call starts a fresh one (not at once, which could go round for good).
+        w.terminate();
+        worker = null;
+        holds = false;
+      }
     };
     worker = w;
     holds = false;

@@ -62,10 +62,15 @@ const CALLS = {
   // document as a file) or {error} with the document unchanged.
   async relieve(diameterText, pattern) {
     const layer = await load();
-    onProgress = progressPoster();
+    const post = progressPoster();
+    onProgress = (done, total) => {
+      post(done, total);
+      // The reliefs then go into the document's entities, which takes longer than the engine.
+      if (done === total) say("writing the reliefs into the DXF document…");
+    };
     const result = JSON.parse(layer.dxf.relieve(diameterText, pattern));
     if (result.error) return result;
-    say("writing the relieved DXF file…");
+    say("writing the DXF file…");
     return { ...result, bytes: saved(layer) };
   },
 
