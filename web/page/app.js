@@ -219,26 +219,43 @@
       notice(`${name} was not opened: ${read.error}`);
       return false;
     }
-    // The page's drawing stays where it cannot take the file's: the DXF layer goes back to the
-    // document it had, which Save DXF writes.
-    const error = api.loadPaths(JSON.stringify(read.paths));
-    if (error) {
-      KerflineDxfLayer.revert();
-      notice(`${name} was not opened: ${error}`);
-      return false;
+    return onPageThread("Opening…", () => {
+      // The page's drawing stays where it cannot take the file's: the DXF layer goes back to the
+      // document it had, which Save DXF writes.
+      const error = api.loadPaths(JSON.stringify(read.paths));
+      if (error) {
+        KerflineDxfLayer.revert();
+        notice(`${name} was not opened: ${error}`);
+        return false;
+      }
+      dxfSource = { name, units: read.units };
+      report = null;
+      $("report-box").hidden = true;
+      showDxfRead(name, read);
+      view = null;
+      shown = 0;
+      showUnits();
+      refresh();
+      keepDxfState();
+      KerflineUnsaved.kept(shownSvg);
+      opened(name);
+      return true;
+    });
+  }
+
+  // The page's own share of a DXF step, the outlines chained and drawn on its thread: under the
+  // bar (without Cancel, as nothing answers meanwhile), painted before the work holds the thread.
+  async function onPageThread(label, work) {
+    KerflineProgress.show(label, "drawing the outlines…", null);
+    await new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      setTimeout(resolve, 100); // a hidden tab draws no frames
+    });
+    try {
+      return work();
+    } finally {
+      KerflineProgress.hide();
     }
-    dxfSource = { name, units: read.units };
-    report = null;
-    $("report-box").hidden = true;
-    showDxfRead(name, read);
-    view = null;
-    shown = 0;
-    showUnits();
-    refresh();
-    keepDxfState();
-    KerflineUnsaved.kept(shownSvg);
-    opened(name);
-    return true;
   }
 
   // The drawing as the DXF layer's document now holds it: its picture, and its outlines' listings
@@ -403,29 +420,31 @@
       notice(result.error);
       return;
     }
-    if (api.dump() !== before || api.running()) {
-      KerflineDxfLayer.revert();
-      notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
-      return;
-    }
     if (!result.report.corners.length) {
       KerflineDxfLayer.revert();
       notice("nothing to relieve: the drawing has no inside corners");
       return;
     }
-    const error = api.loadPaths(JSON.stringify(result.shown.paths));
-    if (error) {
-      KerflineDxfLayer.revert();
-      notice(error);
-      return;
-    }
-    notice("");
-    shown = 0;
-    report = result.report;
-    showReport(report);
-    refresh();
-    keepDxfState();
-    undo.record();
+    await onPageThread("Relieving…", () => {
+      if (api.dump() !== before || api.running()) {
+        KerflineDxfLayer.revert();
+        notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
+        return;
+      }
+      const error = api.loadPaths(JSON.stringify(result.shown.paths));
+      if (error) {
+        KerflineDxfLayer.revert();
+        notice(error);
+        return;
+      }
+      notice("");
+      shown = 0;
+      report = result.report;
+      showReport(report);
+      refresh();
+      keepDxfState();
+      undo.record();
+    });
   }
 
   // The tool's diameter as the report gives it: in drawing units, and in which.

@@ -147,11 +147,13 @@ const KerflineDxfLayer = (() => {
   }
 
   // The document back as it was before the last open or relieve, whose result the page could
-  // not take (the drawing changed meanwhile, or its outlines made no drawing).
+  // not take (the drawing changed meanwhile, or its outlines made no drawing): the worker is
+  // sound, and its next call opens the kept file again first.
   function revert() {
     kept = previous;
     previous = null;
-    stop();
+    holds = false;
+    if (!kept) stop();
   }
 
   // No DXF file open any more: the worker and the kept document go.

@@ -7,11 +7,13 @@ const KerflineProgress = (() => {
   const bar = () => document.getElementById("batch-progress");
   const meter = () => bar().querySelector("progress");
 
-  // Shown with what runs ("Relieving…") and what it does first; Cancel calls onCancel.
+  // Shown with what runs ("Relieving…") and what it does first; Cancel calls onCancel (no Cancel
+  // button without one).
   function show(label, text, onCancel) {
     bar().querySelector(".label").textContent = label;
     say(text);
     bar().querySelector("button").onclick = onCancel;
+    bar().querySelector("button").hidden = !onCancel;
     bar().hidden = false;
     document.body.dataset.batch = "running";
   }

@@ -244,8 +244,8 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     await page.close();
   });
 
-  test("a DXF sheet of 1600 pockets relieved under the progress bar, the page responsive, Cancel: saved as it was", async (context, base) => {
-    const { page, folder, before } = await openDxfFixture(context, base, "pocket-sheet", {}, recordProgress);
+  test("a DXF sheet of 1600 pockets relieved under the progress bar, the page responsive: Cancel saves it as it was, a pick meanwhile keeps the run out", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "pocket-sheet", EXAMPLE, recordProgress);
     page.setDefaultTimeout(120000);
     assert.ok((await progressSaid(page)).includes("reading the DXF file…"), "the bar said the file was being read");
     const outlines = async () => JSON.stringify(figures(await dump(page)).map((s) => s.listing));
@@ -274,6 +274,25 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     await sound(page);
     // The DXF layer opens the file again in a fresh worker: Save DXF writes it as it was opened.
     assert.deepEqual(await savedDxf(page), before, "the file as it was opened");
+
+    // Relieve all again, and a corner of the pocket at (410, 410) relieved by the command
+    // meanwhile: the run's result is not taken, and the file gets the command's relief alone (its
+    // arc and the round that joins it to the side).
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /into the DXF document/.test(document.querySelector("#batch-progress .count").textContent));
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 411, 410);
+    await idle(page);
+    await page.waitForSelector("#batch-progress", { state: "hidden" });
+    assert.match(await page.textContent("#notice"), /the drawing changed while the corners were being relieved/);
+    assert.equal(arcsOf(await dump(page)).length, 1, "the command's relief alone");
+    await sound(page);
+    const after = await savedDxf(page);
+    const handles = new Set(after.entities.map((e) => e.handle));
+    assert.ok(before.entities.every((e) => handles.has(e.handle)), "every entity still there");
+    assert.deepEqual(after.entities.filter((e) => e.type === "ARC").length, 2, "the command's arc and round added, no more");
+    assert.equal(after.entities.length, before.entities.length + 2);
     fs.rmSync(folder, { recursive: true, force: true });
     await page.close();
   });
