@@ -262,7 +262,7 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     await startPauses(page);
     await zoomWhileRunning(page);
     await page.waitForTimeout(500);
-    await shot(page, "25-dxf-relieve-progress");
+    await shot(page, "40-dxf-relieve-progress");
     assert.ok(await page.isVisible("#batch-progress"), "still running");
     await page.click("#batch-progress button");
     await page.waitForSelector("#batch-progress", { state: "hidden" });
