@@ -60,7 +60,7 @@ json CornerJson(const batch::CornerReport& c) {
 
 }  // namespace
 
-std::string RelieveJson(const std::string& request) {
+std::string RelieveJson(const std::string& request, const std::function<void(int done, int total)>& progress) {
   try {
     const json document = json::parse(request);
     std::vector<batch::Path> paths;
@@ -81,6 +81,7 @@ std::string RelieveJson(const std::string& request) {
     options.endRadius = o.value("end_radius", options.endRadius);
     options.along = o.value("along", 0) == 1 ? batch::Along::Shorter : batch::Along::Longer;
     options.minWeb = o.value("min_web", options.minWeb);
+    options.progress = progress;
     const batch::Report report = batch::Relieve(paths, options);
     json outlines = json::array(), corners = json::array();
     for (const batch::OutlineReport& outline : report.outlines) outlines.push_back(OutlineJson(outline));

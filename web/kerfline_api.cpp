@@ -64,7 +64,7 @@ std::string EventText(const sim::TranscriptEntry& entry) {
   return text + " -> " + std::to_string(entry.code);
 }
 
-// How far the worker's engine run has come, for the page's progress bar.
+// How far a worker's engine run has come, for the page's progress bar.
 EM_JS(void, ReportProgress, (int done, int total), {
   if (Module.onProgress) Module.onProgress(done, total);
 });
@@ -224,12 +224,13 @@ EMSCRIPTEN_KEEPALIVE const char* kf_relieve_dump(const char* dumpJson, double to
                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-// The engine for the page's Python DXF layer (engine_json.h): request and report as JSON. The
-// engine resets the host, so the open drawing is set up again as it was.
+// The engine for the page's Python DXF layer (engine_json.h): request and report as JSON, with
+// progress to Module.onProgress(done, total) as for kf_relieve_dump. The engine resets the host,
+// so the open drawing is set up again as it was.
 EMSCRIPTEN_KEEPALIVE const char* kf_engine_relieve(const char* request) {
   if (sim::IsRunning()) return Give(nlohmann::json({{"error", "the command is running: end it first"}}).dump());
   const nlohmann::json before = sim::DumpDrawing(false);
-  std::string answer = web::RelieveJson(request);
+  std::string answer = web::RelieveJson(request, ReportProgress);
   SetUpHost();
   std::string loadError;
   sim::LoadDrawing(before, &loadError);

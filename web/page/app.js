@@ -166,7 +166,14 @@
   }
 
   // --- files --------------------------------------------------------------------------------
+  // The progress bar's run (Relieve all, or the DXF layer reading or writing a file) goes first.
+  const BUSY = "wait for the run under the progress bar to end, or cancel it";
+
   function openDrawingText(text, name) {
+    if (KerflineDxfLayer.busy()) {
+      notice(`${name} was not opened: ${BUSY}`);
+      return false;
+    }
     const error = api.load(text, name);
     if (error) {
       notice(`${name} was not opened: ${error}`);
@@ -192,35 +199,63 @@
       notice(`${name} was not opened: the command is running: end it before opening another drawing`);
       return false;
     }
+    if (KerflineProgress.running()) {
+      notice(`${name} was not opened: ${BUSY}`);
+      return false;
+    }
     notice("the DXF layer is reading the file…", true);
     let read;
     try {
-      read = await KerflineDxfLayer.open(bytes, name, (request) => api.engineRelieve(request));
+      read = await KerflineDxfLayer.open(bytes, name);
     } catch (e) {
-      if (!kernel.isFailure(e)) notice(`${name} was not opened: the DXF layer failed (${e.message})`);
+      notice(`${name} was not opened: the DXF layer failed (${e.message})`);
+      return false;
+    }
+    if (read.cancelled) {
+      notice(`${name} was not opened: cancelled; the drawing is as it was`, true);
       return false;
     }
     if (read.error) {
       notice(`${name} was not opened: ${read.error}`);
       return false;
     }
-    const error = api.loadPaths(JSON.stringify(read.paths));
-    if (error) {
-      notice(`${name} was not opened: ${error}`);
-      return false;
+    return onPageThread("Opening…", () => {
+      // The page's drawing stays where it cannot take the file's: the DXF layer goes back to the
+      // document it had, which Save DXF writes.
+      const error = api.loadPaths(JSON.stringify(read.paths));
+      if (error) {
+        KerflineDxfLayer.revert();
+        notice(`${name} was not opened: ${error}`);
+        return false;
+      }
+      dxfSource = { name, units: read.units };
+      report = null;
+      $("report-box").hidden = true;
+      showDxfRead(name, read);
+      view = null;
+      shown = 0;
+      showUnits();
+      refresh();
+      keepDxfState();
+      KerflineUnsaved.kept(shownSvg);
+      opened(name);
+      return true;
+    });
+  }
+
+  // The page's own share of a DXF step, the outlines chained and drawn on its thread: under the
+  // bar (without Cancel, as nothing answers meanwhile), painted before the work holds the thread.
+  async function onPageThread(label, work) {
+    KerflineProgress.show(label, "drawing the outlines…", null);
+    await new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      setTimeout(resolve, 100); // a hidden tab draws no frames
+    });
+    try {
+      return work();
+    } finally {
+      KerflineProgress.hide();
     }
-    dxfSource = { name, units: read.units };
-    report = null;
-    $("report-box").hidden = true;
-    showDxfRead(name, read);
-    view = null;
-    shown = 0;
-    showUnits();
-    refresh();
-    keepDxfState();
-    KerflineUnsaved.kept(shownSvg);
-    opened(name);
-    return true;
   }
 
   // The drawing as the DXF layer's document now holds it: its picture, and its outlines' listings
@@ -330,7 +365,7 @@
       notice(`the tool diameter "${text}" is no positive number`);
       return;
     }
-    if (document.body.dataset.batch) return;
+    if (KerflineProgress.running()) return;
     if (api.running()) {
       notice("the command is running: end it first");
       return;
@@ -363,14 +398,22 @@
     undo.record();
   }
 
-  // The DXF file's document relieved by the DXF layer as kerfline-dxf does it; the page shows
-  // its curves afterwards.
-  function relieveDxf(text) {
+  // The DXF file's document relieved by the DXF layer as kerfline-dxf does it, off the page's
+  // thread; the page shows its curves afterwards. As for a drawing of our JSON, the page goes on
+  // meanwhile, so the result is taken only onto the drawing the run started from; where it is
+  // not taken, the DXF layer's document goes back to what the page shows.
+  async function relieveDxf(text) {
+    if (KerflineProgress.running()) return;
+    const before = api.dump();
     let result;
     try {
-      result = KerflineDxfLayer.relieve(text, Number($("batch-pattern").value));
+      result = await KerflineDxfLayer.relieve(text, Number($("batch-pattern").value));
     } catch (e) {
-      if (!kernel.isFailure(e)) notice(`the DXF layer failed: ${e.message}`);
+      notice(`the DXF layer failed: ${e.message}`);
+      return;
+    }
+    if (result.cancelled) {
+      notice("Relieve all was cancelled: the drawing is as it was", true);
       return;
     }
     if (result.error) {
@@ -378,21 +421,30 @@
       return;
     }
     if (!result.report.corners.length) {
+      KerflineDxfLayer.revert();
       notice("nothing to relieve: the drawing has no inside corners");
       return;
     }
-    const error = api.loadPaths(JSON.stringify(result.shown.paths));
-    if (error) {
-      notice(error);
-      return;
-    }
-    notice("");
-    shown = 0;
-    report = result.report;
-    showReport(report);
-    refresh();
-    keepDxfState();
-    undo.record();
+    await onPageThread("Relieving…", () => {
+      if (api.dump() !== before || api.running()) {
+        KerflineDxfLayer.revert();
+        notice("the drawing changed while the corners were being relieved: nothing was changed, relieve again");
+        return;
+      }
+      const error = api.loadPaths(JSON.stringify(result.shown.paths));
+      if (error) {
+        KerflineDxfLayer.revert();
+        notice(error);
+        return;
+      }
+      notice("");
+      shown = 0;
+      report = result.report;
+      showReport(report);
+      refresh();
+      keepDxfState();
+      undo.record();
+    });
   }
 
   // The tool's diameter as the report gives it: in drawing units, and in which.
@@ -454,27 +506,42 @@
   $("save-svg").addEventListener("click", () => download(downloadName("svg"), "image/svg+xml", KerflineView.cleanSvg(api.svg())));
   $("save-dxf").addEventListener("click", saveDxf);
   // A drawing from a DXF file is saved whole by the DXF layer; one of our JSON as its outlines.
-  function saveDxf() {
+  async function saveDxf() {
     if (dxfSource) {
-      let bytes;
-      if (shownSvg === dxfSource.shown) {
-        bytes = KerflineDxfLayer.save();
-      } else {
-        // What the command changed since is written into the file's entities first.
-        const outlines = figureListings(JSON.parse(api.saved(0)));
-        const edits = dxfEdits(dxfSource.outlines, outlines);
-        const written = edits.error ? edits : KerflineDxfLayer.saveEdited(edits);
-        if (written.error) {
-          notice(`the command changed the drawing since ${dxfSource.name} was opened or relieved; Save DXF writes the ` +
-            `file as the DXF layer holds it, without those changes (${written.error}): save the drawing as JSON to keep them`);
-          return;
-        }
-        bytes = written.bytes;
-        dxfSource.outlines = outlines;
-        dxfSource.shown = shownSvg;
+      if (KerflineProgress.running()) {
+        notice(`Save DXF: ${BUSY}`);
+        return;
       }
-      download(downloadName("dxf"), "application/dxf", bytes);
-      KerflineUnsaved.kept(dxfSource.shown);
+      const source = dxfSource, shownNow = shownSvg, name = downloadName("dxf");
+      let written, outlines = null;
+      try {
+        if (shownNow === source.shown) {
+          written = await KerflineDxfLayer.save();
+        } else {
+          // What the command changed since is written into the file's entities first.
+          outlines = figureListings(JSON.parse(api.saved(0)));
+          const edits = dxfEdits(source.outlines, outlines);
+          written = edits.error ? edits : await KerflineDxfLayer.saveEdited(edits);
+        }
+      } catch (e) {
+        notice(`${source.name} was not saved: the DXF layer failed (${e.message})`);
+        return;
+      }
+      if (written.cancelled) {
+        notice("Save DXF was cancelled", true);
+        return;
+      }
+      if (written.error) {
+        notice(`the command changed the drawing since ${source.name} was opened or relieved; Save DXF writes the ` +
+          `file as the DXF layer holds it, without those changes (${written.error}): save the drawing as JSON to keep them`);
+        return;
+      }
+      if (outlines) {
+        source.outlines = outlines;
+        source.shown = shownNow;
+      }
+      download(name, "application/dxf", written.bytes);
+      KerflineUnsaved.kept(shownNow);
       return;
     }
     const { text, outlines } = dxfText();

@@ -70,7 +70,6 @@ const KerflineModule = (() => {
         load: fn("kf_load_drawing", "string", ["string", "string"]),
         loadPaths: fn("kf_load_paths", "string", ["string"]),
         relieveAll: fn("kf_relieve_all", "string", ["number", "number"]),
-        engineRelieve: fn("kf_engine_relieve", "string", ["string"]),
         saveSetting: fn("kf_save_setting", "number", ["string", "string"]),
         running: fn("kf_running", "number"),
         aperture: fn("kf_set_aperture", null, ["number"]),

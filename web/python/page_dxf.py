@@ -145,9 +145,5 @@ def save_edited(edits_text, path):
     return ""
 
 
-def close():
-    _open.clear()
-
-
 def is_open():
     return bool(_open)

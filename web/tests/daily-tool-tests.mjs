@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openDrawnDimensionBox, openPage, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, longestPause, near, nearPoint, openDrawnDimensionBox, openPage, shot, sound,
+  startPauses, test, zoomWhileRunning } from "./page-kit.mjs";
 
 const require = createRequire(import.meta.url);
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -553,16 +554,6 @@ test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel ke
   await openPocketsAsJson(page, "sheet", side, side);
   const before = await outlines(page);
   await page.fill("#tool-diameter", "3");
-  // The longest pause of the page's thread, from a timer ticking meanwhile.
-  await page.evaluate(() => {
-    window.longestPause = 0;
-    let last = performance.now();
-    window.ticker = setInterval(() => {
-      const now = performance.now();
-      window.longestPause = Math.max(window.longestPause, now - last);
-      last = now;
-    }, 10);
-  });
   await page.click("#relieve-all");
   await page.waitForSelector("#batch-progress:not([hidden])");
   await page.waitForFunction(() => document.querySelector("#batch-progress progress").value > 0);
@@ -570,18 +561,14 @@ test("Relieve all runs in a worker: a progress bar, a responsive page, Cancel ke
   assert.equal(total, side * side * 4 + 4, "the bar counts the corners");
   assert.ok(done < total, `still running: ${done} of ${total}`);
   // From here the engine runs: the page's thread stays free (the drawing was taken at the click).
-  await page.evaluate(() => { window.longestPause = 0; });
+  await startPauses(page);
   // The drawing zooms meanwhile.
-  const upp = (await page.evaluate(() => window.kerfline.view())).upp;
-  const box = await page.locator("#canvas").boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page.mouse.wheel(0, -300);
-  assert.ok((await page.evaluate(() => window.kerfline.view())).upp < upp, "zoomed while the engine runs");
+  await zoomWhileRunning(page);
   await shot(page, "38-relieve-progress");
   await page.click("#batch-progress button");
   await page.waitForSelector("#batch-progress", { state: "hidden" });
   assert.match(await page.textContent("#notice"), /cancelled/);
-  const pause = await page.evaluate(() => { clearInterval(window.ticker); return window.longestPause; });
+  const pause = await longestPause(page);
   // The bar moving while the drawing zooms shows the engine is off the page's thread; this bound
   // only keeps the page from stalling, with room for a loaded machine's scheduling.
   assert.ok(pause < 300, `the page's thread paused at most ${pause} ms`);

@@ -1,7 +1,8 @@
 // Browser cases for what the page must never lose of a user's work: a DXF file saved whole
-// (read back with ezdxf and compared entity by entity), a drawing of megabytes opened and
-// worked in, a module failure recovered, the command's temporary dimensions kept out of the
-// saved JSON, changes not saved guarded on leaving, and settings of two tabs kept together.
+// (read back with ezdxf and compared entity by entity), also after a cancelled Relieve all or a
+// dead DXF worker, a drawing of megabytes opened and worked in, a module failure recovered, the
+// command's temporary dimensions kept out of the saved JSON, changes not saved guarded on
+// leaving, and settings of two tabs kept together.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -37,15 +38,17 @@ async function savedDxf(page) {
 }
 
 
-export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE }) {
+export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE, recordProgress, progressSaid,
+  startPauses, longestPause, zoomWhileRunning }) {
   // The DXF file a fixture script (web/tests/<name with _>_dxf.py) writes, opened on a page with
-  // those settings; before: the file as dxf_entities.py reads it.
-  async function openDxfFixture(context, base, name, settings = {}) {
+  // those settings (beforeOpening(page) first); before: the file as dxf_entities.py reads it.
+  async function openDxfFixture(context, base, name, settings = {}, beforeOpening = async () => {}) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), `kerfline-${name}-`));
     const input = path.join(folder, `${name}.dxf`);
     python(`${name.replace(/-/g, "_")}_dxf.py`, input);
     const before = JSON.parse(python("dxf_entities.py", input));
     const page = await openPage(context, base, settings);
+    await beforeOpening(page);
     await page.setInputFiles("#file-input", input);
     await page.waitForSelector(`body[data-drawing="${name}.dxf"]`, { timeout: 60000 });
     return { page, folder, before };
@@ -60,10 +63,14 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     // 3 mm in an inch drawing: 3 / 25.4 in; the arc relief's arc is the tool circle, radius D / 2.
     await page.fill("#tool-diameter", "3mm");
     await page.selectOption("#batch-pattern", "1");
+    await recordProgress(page);
     await page.click("#relieve-all");
     await page.waitForSelector("#report-box:not([hidden])");
     await sound(page);
     const report = await page.evaluate(() => window.kerfline.lastReport());
+    const all = report.corners.length;
+    assert.ok((await progressSaid(page)).includes(`${all} of ${all} corners`), `the bar counted the corners: ${await progressSaid(page)}`);
+    assert.ok(await page.isHidden("#batch-progress"), "the bar gone at the end");
     const diameter = 3 / 25.4;
     near(report.toolDiameter, diameter, "the tool diameter in drawing units");
     assert.match(await page.textContent("#report"), /tool ⌀ 0\.11811 drawing units \(in\), typed 3mm/);
@@ -233,6 +240,81 @@ export function keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, key
     await sound(page);
     // The relief arcs go again and the slot's sides run to their corners, each in its own entity.
     assert.deepEqual(await savedDxf(page), before, "the file as it was opened");
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test("a DXF sheet of 1600 pockets relieved under the progress bar, the page responsive: Cancel saves it as it was, a pick meanwhile keeps the run out", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "pocket-sheet", EXAMPLE, recordProgress);
+    page.setDefaultTimeout(120000);
+    assert.ok((await progressSaid(page)).includes("reading the DXF file…"), "the bar said the file was being read");
+    const outlines = async () => JSON.stringify(figures(await dump(page)).map((s) => s.listing));
+    const shown = await outlines();
+    await page.fill("#tool-diameter", "3");
+    await page.click("#relieve-all");
+    // The engine counts the corners on the bar; the longer part, the reliefs written into the
+    // document's entities, follows.
+    await page.waitForFunction(() => /into the DXF document/.test(document.querySelector("#batch-progress .count").textContent));
+    const said = await progressSaid(page);
+    assert.ok(said.includes("6400 of 6400 corners") && said.some((t) => /^[1-9]\d* of 6400 corners$/.test(t) && t !== "6400 of 6400 corners"),
+      `the bar counted the pockets' corners: ${said.slice(0, 5)}…`);
+    // The page's thread stays free meanwhile: the drawing zooms, and a timer ticks on.
+    await startPauses(page);
+    await zoomWhileRunning(page);
+    await page.waitForTimeout(500);
+    await shot(page, "40-dxf-relieve-progress");
+    assert.ok(await page.isVisible("#batch-progress"), "still running");
+    await page.click("#batch-progress button");
+    await page.waitForSelector("#batch-progress", { state: "hidden" });
+    const pause = await longestPause(page);
+    assert.ok(pause < 300, `the page's thread paused at most ${pause} ms`);
+    assert.match(await page.textContent("#notice"), /Relieve all was cancelled/);
+    assert.equal(await outlines(), shown, "the drawing as it was");
+    assert.equal(await page.isDisabled("#undo"), true, "nothing to undo");
+    await sound(page);
+    // The DXF layer opens the file again in a fresh worker: Save DXF writes it as it was opened.
+    assert.deepEqual(await savedDxf(page), before, "the file as it was opened");
+
+    // Relieve all again, and a corner of the pocket at (410, 410) relieved by the command
+    // meanwhile: the run's result is not taken, and the file gets the command's relief alone (its
+    // arc and the round that joins it to the side).
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /into the DXF document/.test(document.querySelector("#batch-progress .count").textContent));
+    await page.click("#start");
+    await idle(page);
+    await clickAt(page, 411, 410);
+    await idle(page);
+    await page.waitForSelector("#batch-progress", { state: "hidden" });
+    assert.match(await page.textContent("#notice"), /the drawing changed while the corners were being relieved/);
+    assert.equal(arcsOf(await dump(page)).length, 1, "the command's relief alone");
+    await sound(page);
+    const after = await savedDxf(page);
+    const handles = new Set(after.entities.map((e) => e.handle));
+    assert.ok(before.entities.every((e) => handles.has(e.handle)), "every entity still there");
+    assert.deepEqual(after.entities.filter((e) => e.type === "ARC").length, 2, "the command's arc and round added, no more");
+    assert.equal(after.entities.length, before.entities.length + 2);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test("the DXF layer's worker dying is said once; the drawing stays and the next Relieve all works", async (context, base) => {
+    const { page, folder, before } = await openDxfFixture(context, base, "inch-part");
+    const shown = await dump(page);
+    // The worker's next call ends in an error it does not catch, as when it runs out of memory.
+    const worker = page.workers().find((w) => w.url().endsWith("/dxf-worker.js"));
+    await worker.evaluate(() => { self.onmessage = () => { throw new RangeError("Out of memory"); }; });
+    await page.fill("#tool-diameter", "3mm");
+    await page.click("#relieve-all");
+    await page.waitForFunction(() => /worker stopped/.test(document.getElementById("notice").textContent));
+    assert.match(await page.textContent("#notice"), /^the DXF layer failed: its worker stopped \(.*Out of memory\); the file is opened again as it was$/);
+    assert.deepEqual(await dump(page), shown, "the drawing stays");
+    await page.click("#relieve-all");
+    await page.waitForSelector("#report-box:not([hidden])");
+    await sound(page);
+    assert.equal((await page.evaluate(() => window.kerfline.lastReport())).corners.filter((c) => !c.skipped).length, 2, "the slot's corners relieved");
+    const after = await savedDxf(page);
+    assert.equal(after.entities.length, before.entities.length + 2, "saved with the two relief arcs");
+    assert.equal(await page.locator("#transcript li.page", { hasText: "worker stopped" }).count(), 1, "said once");
     fs.rmSync(folder, { recursive: true, force: true });
     await page.close();
   });

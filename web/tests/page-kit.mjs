@@ -89,6 +89,39 @@ export async function keyIn(page, text) {
   await idle(page);
 }
 
+// What the progress bar says from now on, each text in order (a quick run shows it only briefly).
+export async function recordProgress(page) {
+  await page.evaluate(() => {
+    window.progressSaid = [];
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) window.progressSaid.push(n.textContent);
+    }).observe(document.querySelector("#batch-progress .count"), { childList: true });
+  });
+}
+export const progressSaid = (page) => page.evaluate(() => window.progressSaid);
+
+// The longest pause of the page's thread from now on (startPauses), from a timer ticking meanwhile.
+export const startPauses = (page) => page.evaluate(() => {
+  clearInterval(window.ticker);
+  window.longestPause = 0;
+  let last = performance.now();
+  window.ticker = setInterval(() => {
+    const now = performance.now();
+    window.longestPause = Math.max(window.longestPause, now - last);
+    last = now;
+  }, 10);
+});
+export const longestPause = (page) => page.evaluate(() => { clearInterval(window.ticker); return window.longestPause; });
+
+// A wheel turn over the middle of the drawing: it zooms in (the page answers while a run goes on).
+export async function zoomWhileRunning(page) {
+  const upp = (await page.evaluate(() => window.kerfline.view())).upp;
+  const box = await page.locator("#canvas").boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -300);
+  assert.ok((await page.evaluate(() => window.kerfline.view())).upp < upp, "zoomed while the run goes on");
+}
+
 export async function shot(page, name) {
   await page.screenshot({ path: path.join(shots, `${name}.png`) });
 }

@@ -8,7 +8,8 @@ import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, near, nearPoint, openDrawnDimensionBox, openPage, runAll, shot, sound, test } from "./page-kit.mjs";
+import { EXAMPLE, arcsOf, clickAt, dump, figures, idle, isRectangle, keyIn, longestPause, near, nearPoint, openDrawnDimensionBox, openPage, progressSaid,
+  recordProgress, runAll, shot, sound, startPauses, test, zoomWhileRunning } from "./page-kit.mjs";
 import "./daily-tool-tests.mjs";
 import { keepsWorkCases } from "./keeps-work-cases.mjs";
 
@@ -490,9 +491,18 @@ test("DXF files with nothing to relieve are refused and the open drawing stays",
   await page.click("#relieve-all");
   await page.waitForFunction(() => /not a size/.test(document.getElementById("notice").textContent));
   assert.deepEqual(await dump(page), rectangle, "still the rectangle");
+  // The open DXF file refused over it: Save DXF writes the rectangle's file, not the refused one.
+  await page.evaluate(() => { document.getElementById("notice").textContent = ""; });
+  await openFileOnPage(page, "open.dxf", open.toDxfString());
+  await page.waitForFunction(() => document.getElementById("notice").textContent.includes("open.dxf"));
+  assert.deepEqual(await dump(page), rectangle, "the rectangle stays");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-dxf")]);
+  const saved = savedCurves(fs.readFileSync(await download.path(), "utf8"));
+  assert.deepEqual([saved.types, saved.polylines.length], [["LWPOLYLINE"], 1], "the rectangle's file saved");
   await page.close();
 });
 
-keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE });
+keepsWorkCases(test, { openPage, dump, idle, sound, clickAt, keyIn, shot, figures, arcsOf, EXAMPLE, recordProgress, progressSaid,
+  startPauses, longestPause, zoomWhileRunning });
 
 await runAll();
