@@ -95,6 +95,7 @@ class Engine {
         // A copy is the same outline again: only the first of them is in the way of a relief.
         const bool copy = report_.outlines[o].copyOf >= 0;
         itemOf_.push_back(index_->Add(pieces[i], static_cast<int>(pieceOf_.size() - 1)));
+        length_.push_back(Length(pieces[i]));
         if (copy) index_->Replace(itemOf_.back(), pieces[i], false);
         cutStart_.push_back(0);
         cutEnd_.push_back(0);
@@ -116,7 +117,7 @@ class Engine {
     }
     RetryShortSides();
     Splice();
-    return report_;
+    return std::move(report_);
   }
 
  private:
@@ -174,13 +175,10 @@ class Engine {
   // The piece as it stands with the cuts made so far (and an extra cut being tried).
   Piece Current(int id, double extraStart = 0, double extraEnd = 0) const {
     const auto [o, i] = pieceOf_[id];
-    const Piece& p = PieceAt(o, i);
-    const double len = Length(p);
-    return Trimmed(p, cutStart_[id] + extraStart, len - cutEnd_[id] - extraEnd);
+    return Trimmed(PieceAt(o, i), cutStart_[id] + extraStart, length_[id] - cutEnd_[id] - extraEnd);
   }
   bool Alive(int id, double extraStart = 0, double extraEnd = 0) const {
-    const Piece& p = PieceAt(pieceOf_[id].first, pieceOf_[id].second);
-    return cutStart_[id] + extraStart + cutEnd_[id] + extraEnd < Length(p) - 1e-9 * size_;
+    return cutStart_[id] + extraStart + cutEnd_[id] + extraEnd < length_[id] - 1e-9 * size_;
   }
 
   void FindCorners() {
@@ -239,7 +237,8 @@ class Engine {
       const auto [o, i] = pieceOf_[id];
       const Piece& p = PieceAt(o, i);
       if (p.kind != PieceKind::Line || freeLeft_[o] == 0) continue;
-      for (int item : index_->Near(Grown(BoxOf({p.start, p.end}), tolerance))) {
+      index_->Near(Grown(BoxOf({p.start, p.end}), tolerance), &near_);
+      for (int item : near_) {
         const int tag = index_->Tag(item);
         if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
         const Piece& q = index_->PieceOf(item);
@@ -277,7 +276,8 @@ class Engine {
     const Vec far = backward ? last.start : last.end;
     const Vec d = Unit(backward ? last.start - last.end : last.end - last.start);
     const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
-    for (int item : index_->Near(Grown(Box{far, far}, tolerance))) {
+    index_->Near(Grown(Box{far, far}, tolerance), &near_);
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (tag < 0 || !index_->Alive(item) || noMaterial_[tag] || pieceOf_[tag].first == o) continue;
       const Piece q = Current(tag);
@@ -300,7 +300,8 @@ class Engine {
     const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
     std::vector<Wedge> others;
     std::set<int> seen;
-    for (int item : index_->Near(Grown(Box{V, V}, tolerance))) {
+    index_->Near(Grown(Box{V, V}, tolerance), &near_);
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
       const auto [p, i] = pieceOf_[tag];
@@ -323,7 +324,7 @@ class Engine {
     const int n = Count(o);
     int i = backward ? (k + n - 1) % n : k;
     run.pieces.push_back(i);
-    run.length = Length(PieceAt(o, i));
+    run.length = length_[PieceId(o, i)];
     while (static_cast<int>(run.pieces.size()) < n - 1 && PieceAt(o, i).kind == PieceKind::Line) {
       const int j = backward ? (i + n - 1) % n : (i + 1) % n;
       const Piece& next = PieceAt(o, j);
@@ -331,7 +332,7 @@ class Engine {
       const Vec a = Unit(PieceAt(o, i).end - PieceAt(o, i).start), b = Unit(next.end - next.start);
       if (std::fabs(Cross(a, b)) > kSharpTurn || Dot(a, b) <= 0) break;
       run.pieces.push_back(j);
-      run.length += Length(next);
+      run.length += length_[PieceId(o, j)];
       i = j;
     }
     run.farJunction = backward ? i : (i + 1) % n;
@@ -351,7 +352,7 @@ class Engine {
     std::vector<std::pair<int, double>> cuts;
     double left = s;
     for (int i : run.pieces) {
-      const double len = Length(PieceAt(o, i));
+      const double len = length_[PieceId(o, i)];
       if (left < len || i == run.pieces.back()) {
         cuts.push_back({i, left});
         break;
@@ -574,11 +575,11 @@ class Engine {
       return all;
     }());
     // The chords leave the arcs by 0.01 D at most.
-    const std::vector<int> near = index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_));
+    index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_), &near_);
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
     std::vector<int> others;  // the near items that are neither the relief's sides nor gone
-    for (int item : near) {
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
       others.push_back(item);
@@ -790,10 +791,12 @@ class Engine {
   double D_ = 1;
   double touch_ = 0;
   std::unique_ptr<SpatialIndex> index_;
+  mutable std::vector<int> near_;  // the index's answer, one buffer for every query
   std::vector<int> offsets_;
   std::vector<std::pair<int, int>> pieceOf_;
   std::vector<int> itemOf_;
   std::vector<double> cutStart_, cutEnd_;
+  std::vector<double> length_;  // by piece id: the piece's length as drawn (before any cut)
   std::vector<Candidate> candidates_;
   std::set<long long> claimed_;
   std::vector<bool> noMaterial_;  // by piece id: a line with a free region on both sides
