@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -348,8 +349,10 @@ class Engine {
 
   // Cuts of a run's pieces for a relief reaching `s` from the corner along it (negative: the
   // first piece lengthened past the corner).
-  std::vector<std::pair<int, double>> RunCuts(int o, const Side& run, double s) const {
-    std::vector<std::pair<int, double>> cuts;
+  // The answer is a buffer of the engine's, good until the next call.
+  const std::vector<std::pair<int, double>>& RunCuts(int o, const Side& run, double s) const {
+    std::vector<std::pair<int, double>>& cuts = cuts_;
+    cuts.clear();
     double left = s;
     for (int i : run.pieces) {
       const double len = length_[PieceId(o, i)];
@@ -494,7 +497,7 @@ class Engine {
     work.B = sizes.B;
     work.C = options_.endRadius;
     work.toolDiameter = D_;
-    const BuiltRelief built = cache_.Build(work);
+    BuiltRelief built = cache_.Build(work);
     if (!built.ok) return Refusal{"builder failed", built.message};
     // The relief proper: the path without the stretches that stay on the two sides.
     const double carrier = 1e-9 * D_;
@@ -503,7 +506,9 @@ class Engine {
     while (last > first && OnCarrier(built.path[last - 1], work.out, carrier)) --last;
     if (first == last) return Refusal{"builder failed", "the builder made no relief"};
     Relief relief;
-    relief.pieces.assign(built.path.begin() + first, built.path.begin() + last);
+    relief.pieces = std::move(built.path);
+    relief.pieces.erase(relief.pieces.begin() + static_cast<long>(last), relief.pieces.end());
+    relief.pieces.erase(relief.pieces.begin(), relief.pieces.begin() + static_cast<long>(first));
     const Vec sIn = relief.pieces.front().start, sOut = relief.pieces.back().end;
     double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
@@ -518,7 +523,9 @@ class Engine {
       }
     }
     // The region the relief removes: between the relief and the corner.
-    std::vector<Piece> removed = relief.pieces;
+    std::vector<Piece> removed;
+    removed.reserve(relief.pieces.size() + 2);
+    removed.assign(relief.pieces.begin(), relief.pieces.end());
     removed.push_back(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1});
     removed.push_back(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1});
     // Meeting as one: each relief up to where they first cross, the side between them gone, and
@@ -544,10 +551,15 @@ class Engine {
       removed.push_back(Piece{PieceKind::Line, firstV, to, {}, 0, true, {}, -1});
     }
     // The two sides as they would be: each run's cuts applied to the pieces' current state.
-    std::vector<int> ownIds;
-    std::vector<Piece> inSide, outSide;
+    // The buffers of the checks below are the engine's, kept from corner to corner.
+    std::vector<int>& ownIds = ownIds_;
+    std::vector<Piece>& inSide = inSide_;
+    std::vector<Piece>& outSide = outSide_;
+    ownIds.clear();
+    inSide.clear();
+    outSide.clear();
     auto applyCuts = [&](const Side& run, double s, bool fromEnd, std::vector<Piece>* side) {
-      const auto cuts = RunCuts(o, run, s);
+      const auto& cuts = RunCuts(o, run, s);
       for (int i : run.pieces) {
         const int id = PieceId(o, i);
         ownIds.push_back(id);
@@ -578,7 +590,8 @@ class Engine {
     index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_), &near_);
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
-    std::vector<int> others;  // the near items that are neither the relief's sides nor gone
+    std::vector<int>& others = others_;  // the near items that are neither the relief's sides nor gone
+    others.clear();
     for (int item : near_) {
       const int tag = index_->Tag(item);
       if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
@@ -622,7 +635,8 @@ class Engine {
 
     // Tool reach: a disk of diameter D clear of everything that holds the corner point, its
     // center in the corner's wedge or in what the relief removes.
-    std::vector<Piece> obstacles = relief.pieces;
+    std::vector<Piece>& obstacles = obstacles_;
+    obstacles.assign(relief.pieces.begin(), relief.pieces.end());
     obstacles.insert(obstacles.end(), keptPartner.begin(), keptPartner.end());
     obstacles.insert(obstacles.end(), inSide.begin(), inSide.end());
     obstacles.insert(obstacles.end(), outSide.begin(), outSide.end());
@@ -634,7 +648,7 @@ class Engine {
       const bool inWedge = Cross(a, q) / ab >= 0 && Cross(q, b) / ab >= 0;
       return inWedge || InsideLoop(removed, p);
     };
-    if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, isFree)) {
+    if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, std::cref(isFree))) {
       return Refusal{"no tool reach", "the built relief leaves the tool short of the corner"};
     }
 
@@ -792,6 +806,10 @@ class Engine {
   double touch_ = 0;
   std::unique_ptr<SpatialIndex> index_;
   mutable std::vector<int> near_;  // the index's answer, one buffer for every query
+  // Buffers of a relief's checks (see AttemptSide), kept from corner to corner.
+  mutable std::vector<std::pair<int, double>> cuts_;
+  std::vector<int> ownIds_, others_;
+  std::vector<Piece> inSide_, outSide_, obstacles_;
   std::vector<int> offsets_;
   std::vector<std::pair<int, int>> pieceOf_;
   std::vector<int> itemOf_;
