@@ -58,8 +58,8 @@ void SpatialIndex::Enter(int64_t ix, int64_t iy, int item) {
     cell.key = key;
     cell.first = entry;
     ++used_;
-  } else if (entries_[cell.last].item == item) {
-    return;  // entered already, by the run of samples before
+  } else if (cell.last >= firstEntry_) {
+    return;  // entered already by this item (its entries are the last ones made)
   } else {
     entries_[cell.last].next = entry;
   }
@@ -106,6 +106,7 @@ int SpatialIndex::Insert(Item item) {
   // entered once for a run of samples in it, also across the short chords of an arc. The
   // chords leave an arc by far less than a cell, and the neighbouring cells are entered too.
   const int id = static_cast<int>(items_.size());
+  firstEntry_ = static_cast<int>(entries_.size());
   const Piece& piece = item.piece;
   if (piece.kind == PieceKind::Arc) {
     EnterChords(Polyline(piece, 0.05 * cell_), id);  // never more than a cell's 0.05 off

@@ -62,6 +62,7 @@ class SpatialIndex {
   std::vector<Cell> cells_;  // a power of two long, at most half used
   size_t used_ = 0;
   std::vector<Entry> entries_;
+  int firstEntry_ = 0;  // the first entry of the item being entered
   mutable std::vector<int> seen_;
   mutable int stamp_ = 0;
 };
