@@ -56,6 +56,26 @@ bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
          std::fabs(piece.radius - side.radius) < tolerance && piece.ccw == side.ccw;
 }
 
+// A box that holds the piece (an arc: its whole circle), so that the exact tests can pass over
+// pieces that lie far apart.
+Box Bounds(const Piece& p) {
+  if (p.kind == PieceKind::Arc) {
+    return {{p.center.x - p.radius, p.center.y - p.radius}, {p.center.x + p.radius, p.center.y + p.radius}};
+  }
+  if (p.kind == PieceKind::Opaque && !p.points.empty()) return BoxOf(p.points);
+  return {{std::min(p.start.x, p.end.x), std::min(p.start.y, p.end.y)}, {std::max(p.start.x, p.end.x), std::max(p.start.y, p.end.y)}};
+}
+
+// How far apart two boxes lie along an axis (negative when they overlap): no point of one lies
+// nearer than this to a point of the other.
+double Gap(const Box& a, const Box& b) {
+  return std::max({b.min.x - a.max.x, a.min.x - b.max.x, b.min.y - a.max.y, a.min.y - b.max.y});
+}
+
+Box Union(const Box& a, const Box& b) {
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+}
+
 // A side of a corner: the run of pieces leaving the corner (collinear lines, or one arc).
 struct Side {
   std::vector<int> pieces;  // from the corner outwards
@@ -597,10 +617,19 @@ class Engine {
       if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
       others.push_back(item);
     }
+    // A piece whose box lies farther than twice the web (and the slack) from the relief piece's
+    // is neither touched nor too near: its exact distance is not needed.
+    std::vector<Box>& otherBoxes = otherBoxes_;
+    otherBoxes.clear();
+    for (int item : others) otherBoxes.push_back(Bounds(index_->PieceOf(item)));
+    const double farApart = 2 * std::max(web_, touch_) + Slack();
     bool thin = false;  // reported when nothing touches
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
       const Piece& piece = relief.pieces[r];
-      for (int item : others) {
+      const Box pieceBox = Bounds(piece);
+      for (size_t n = 0; n < others.size(); ++n) {
+        if (Gap(pieceBox, otherBoxes[n]) > farApart) continue;
+        const int item = others[n];
         const int tag = index_->Tag(item);
         const double d = PieceDistance(piece, index_->PieceOf(item));
         const bool otherOutline = outlineOf(tag) != c.outline;
@@ -622,8 +651,18 @@ class Engine {
     }
     if (thin) return Refusal{"thin web", "the relief would leave less than the least web (" + Number(web_) + ") to another outline", true};
 
-    // Nor may it swallow anything: the region it removes holds no other element.
-    for (int item : others) {
+    // Nor may it swallow anything: the region it removes holds no other element. One whose box
+    // lies above, below or right of the region's meets no piece of it on the test's ray (towards
+    // +x), left of it every crossing counts, as it does for a point inside.
+    Box removedBox = Bounds(removed.front());
+    for (const Piece& p : removed) removedBox = Union(removedBox, Bounds(p));
+    for (size_t n = 0; n < others.size(); ++n) {
+      const Box& box = otherBoxes[n];
+      if (box.min.y > removedBox.max.y + Slack() || box.max.y < removedBox.min.y - Slack() ||
+          box.min.x > removedBox.max.x + Slack()) {
+        continue;
+      }
+      const int item = others[n];
       const Piece& piece = index_->PieceOf(item);
       const Vec middle = piece.kind == PieceKind::Opaque ? piece.points[piece.points.size() / 2] : PointAt(piece, Length(piece) / 2);
       if (InsideLoop(removed, middle)) {
@@ -640,7 +679,11 @@ class Engine {
     obstacles.insert(obstacles.end(), keptPartner.begin(), keptPartner.end());
     obstacles.insert(obstacles.end(), inSide.begin(), inSide.end());
     obstacles.insert(obstacles.end(), outSide.begin(), outSide.end());
-    for (int item : others) obstacles.push_back(index_->PieceOf(item));
+    // Those farther than D from the corner are out of the tool's way (the reach check passes
+    // over them too).
+    for (size_t n = 0; n < others.size(); ++n) {
+      if (Gap(Box{V, V}, otherBoxes[n]) <= D_ + Slack()) obstacles.push_back(index_->PieceOf(others[n]));
+    }
     const Vec a = tin * -1.0, b = tout;
     const double ab = Cross(a, b);
     auto isFree = [&](Vec p) {
@@ -810,6 +853,7 @@ class Engine {
   mutable std::vector<std::pair<int, double>> cuts_;
   std::vector<int> ownIds_, others_;
   std::vector<Piece> inSide_, outSide_, obstacles_;
+  std::vector<Box> otherBoxes_;
   std::vector<int> offsets_;
   std::vector<std::pair<int, int>> pieceOf_;
   std::vector<int> itemOf_;
