@@ -240,7 +240,7 @@ class Engine {
           candidates_.back().settled = true;
           continue;
         }
-        if (inWindow) claimed_.insert(Key(static_cast<int>(o), k));
+        if (inWindow) claimed_.push_back(Key(static_cast<int>(o), k));  // in ascending order
       }
     }
   }
@@ -258,7 +258,7 @@ class Engine {
       const auto [o, i] = pieceOf_[id];
       const Piece& p = PieceAt(o, i);
       if (p.kind != PieceKind::Line || freeLeft_[o] == 0) continue;
-      index_->Near(Grown(BoxOf({p.start, p.end}), tolerance), &near_);
+      index_->Near(Grown(Bounds(p), tolerance), &near_);
       for (int item : near_) {
         const int tag = index_->Tag(item);
         if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
@@ -494,7 +494,7 @@ class Engine {
       if (partner >= 0 && &run == &picked) return std::min(2 * D_, run.length);
       if (runOn >= 0 && &run == &picked) return std::min(2 * D_, ownLeft + Length(Current(runOn)));
       if (retrySide >= 0) return std::min(2 * D_, run.length - farCut(run));
-      const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
+      const bool shared = std::binary_search(claimed_.begin(), claimed_.end(), Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
     };
     const double inLength = available(in), outLength = available(out);
@@ -860,7 +860,7 @@ class Engine {
   std::vector<double> cutStart_, cutEnd_;
   std::vector<double> length_;  // by piece id: the piece's length as drawn (before any cut)
   std::vector<Candidate> candidates_;
-  std::set<long long> claimed_;
+  std::vector<long long> claimed_;  // sorted
   std::vector<bool> noMaterial_;  // by piece id: a line with a free region on both sides
   std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp
