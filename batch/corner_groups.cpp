@@ -39,7 +39,7 @@ std::vector<int> ShareOutlines(const std::vector<CornerAt>& corners, int outline
         const auto it = cells.find(key(cx + dx, cy + dy));
         if (it == cells.end()) continue;
         for (int j : it->second) {
-          if (Distance(corners[i].point, corners[j].point) > reach) continue;
+          if (CheckDistance(corners[i].point, corners[j].point) > reach) continue;
           const int a = Root(parent, corners[i].outline), b = Root(parent, corners[j].outline);
           if (a != b) parent[std::max(a, b)] = std::min(a, b);
         }

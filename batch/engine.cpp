@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -55,6 +56,26 @@ bool OnCarrier(const Piece& piece, const Piece& side, double tolerance) {
          std::fabs(piece.radius - side.radius) < tolerance && piece.ccw == side.ccw;
 }
 
+// A box that holds the piece (an arc: its whole circle), so that the exact tests can pass over
+// pieces that lie far apart.
+Box Bounds(const Piece& p) {
+  if (p.kind == PieceKind::Arc) {
+    return {{p.center.x - p.radius, p.center.y - p.radius}, {p.center.x + p.radius, p.center.y + p.radius}};
+  }
+  if (p.kind == PieceKind::Opaque && !p.points.empty()) return BoxOf(p.points);
+  return {{std::min(p.start.x, p.end.x), std::min(p.start.y, p.end.y)}, {std::max(p.start.x, p.end.x), std::max(p.start.y, p.end.y)}};
+}
+
+// How far apart two boxes lie along an axis (negative when they overlap): no point of one lies
+// nearer than this to a point of the other.
+double Gap(const Box& a, const Box& b) {
+  return std::max({b.min.x - a.max.x, a.min.x - b.max.x, b.min.y - a.max.y, a.min.y - b.max.y});
+}
+
+Box Union(const Box& a, const Box& b) {
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+}
+
 // A side of a corner: the run of pieces leaving the corner (collinear lines, or one arc).
 struct Side {
   std::vector<int> pieces;  // from the corner outwards
@@ -95,6 +116,7 @@ class Engine {
         // A copy is the same outline again: only the first of them is in the way of a relief.
         const bool copy = report_.outlines[o].copyOf >= 0;
         itemOf_.push_back(index_->Add(pieces[i], static_cast<int>(pieceOf_.size() - 1)));
+        length_.push_back(Length(pieces[i]));
         if (copy) index_->Replace(itemOf_.back(), pieces[i], false);
         cutStart_.push_back(0);
         cutEnd_.push_back(0);
@@ -116,7 +138,7 @@ class Engine {
     }
     RetryShortSides();
     Splice();
-    return report_;
+    return std::move(report_);
   }
 
  private:
@@ -174,13 +196,10 @@ class Engine {
   // The piece as it stands with the cuts made so far (and an extra cut being tried).
   Piece Current(int id, double extraStart = 0, double extraEnd = 0) const {
     const auto [o, i] = pieceOf_[id];
-    const Piece& p = PieceAt(o, i);
-    const double len = Length(p);
-    return Trimmed(p, cutStart_[id] + extraStart, len - cutEnd_[id] - extraEnd);
+    return Trimmed(PieceAt(o, i), cutStart_[id] + extraStart, length_[id] - cutEnd_[id] - extraEnd);
   }
   bool Alive(int id, double extraStart = 0, double extraEnd = 0) const {
-    const Piece& p = PieceAt(pieceOf_[id].first, pieceOf_[id].second);
-    return cutStart_[id] + extraStart + cutEnd_[id] + extraEnd < Length(p) - 1e-9 * size_;
+    return cutStart_[id] + extraStart + cutEnd_[id] + extraEnd < length_[id] - 1e-9 * size_;
   }
 
   void FindCorners() {
@@ -221,7 +240,7 @@ class Engine {
           candidates_.back().settled = true;
           continue;
         }
-        if (inWindow) claimed_.insert(Key(static_cast<int>(o), k));
+        if (inWindow) claimed_.push_back(Key(static_cast<int>(o), k));  // in ascending order
       }
     }
   }
@@ -239,7 +258,8 @@ class Engine {
       const auto [o, i] = pieceOf_[id];
       const Piece& p = PieceAt(o, i);
       if (p.kind != PieceKind::Line || freeLeft_[o] == 0) continue;
-      for (int item : index_->Near(Grown(BoxOf({p.start, p.end}), tolerance))) {
+      index_->Near(Grown(Bounds(p), tolerance), &near_);
+      for (int item : near_) {
         const int tag = index_->Tag(item);
         if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
         const Piece& q = index_->PieceOf(item);
@@ -277,7 +297,8 @@ class Engine {
     const Vec far = backward ? last.start : last.end;
     const Vec d = Unit(backward ? last.start - last.end : last.end - last.start);
     const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
-    for (int item : index_->Near(Grown(Box{far, far}, tolerance))) {
+    index_->Near(Grown(Box{far, far}, tolerance), &near_);
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (tag < 0 || !index_->Alive(item) || noMaterial_[tag] || pieceOf_[tag].first == o) continue;
       const Piece q = Current(tag);
@@ -300,7 +321,8 @@ class Engine {
     const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
     std::vector<Wedge> others;
     std::set<int> seen;
-    for (int item : index_->Near(Grown(Box{V, V}, tolerance))) {
+    index_->Near(Grown(Box{V, V}, tolerance), &near_);
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (tag < 0 || pieceOf_[tag].first == o || freeLeft_[pieceOf_[tag].first] == 0) continue;
       const auto [p, i] = pieceOf_[tag];
@@ -323,7 +345,7 @@ class Engine {
     const int n = Count(o);
     int i = backward ? (k + n - 1) % n : k;
     run.pieces.push_back(i);
-    run.length = Length(PieceAt(o, i));
+    run.length = length_[PieceId(o, i)];
     while (static_cast<int>(run.pieces.size()) < n - 1 && PieceAt(o, i).kind == PieceKind::Line) {
       const int j = backward ? (i + n - 1) % n : (i + 1) % n;
       const Piece& next = PieceAt(o, j);
@@ -331,7 +353,7 @@ class Engine {
       const Vec a = Unit(PieceAt(o, i).end - PieceAt(o, i).start), b = Unit(next.end - next.start);
       if (std::fabs(Cross(a, b)) > kSharpTurn || Dot(a, b) <= 0) break;
       run.pieces.push_back(j);
-      run.length += Length(next);
+      run.length += length_[PieceId(o, j)];
       i = j;
     }
     run.farJunction = backward ? i : (i + 1) % n;
@@ -347,11 +369,13 @@ class Engine {
 
   // Cuts of a run's pieces for a relief reaching `s` from the corner along it (negative: the
   // first piece lengthened past the corner).
-  std::vector<std::pair<int, double>> RunCuts(int o, const Side& run, double s) const {
-    std::vector<std::pair<int, double>> cuts;
+  // The answer is a buffer of the engine's, good until the next call.
+  const std::vector<std::pair<int, double>>& RunCuts(int o, const Side& run, double s) const {
+    std::vector<std::pair<int, double>>& cuts = cuts_;
+    cuts.clear();
     double left = s;
     for (int i : run.pieces) {
-      const double len = Length(PieceAt(o, i));
+      const double len = length_[PieceId(o, i)];
       if (left < len || i == run.pieces.back()) {
         cuts.push_back({i, left});
         break;
@@ -470,7 +494,7 @@ class Engine {
       if (partner >= 0 && &run == &picked) return std::min(2 * D_, run.length);
       if (runOn >= 0 && &run == &picked) return std::min(2 * D_, ownLeft + Length(Current(runOn)));
       if (retrySide >= 0) return std::min(2 * D_, run.length - farCut(run));
-      const bool shared = claimed_.count(Key(o, run.farJunction)) && run.farJunction != k;
+      const bool shared = std::binary_search(claimed_.begin(), claimed_.end(), Key(o, run.farJunction)) && run.farJunction != k;
       return std::min(2 * D_, shared ? run.length / 2 : run.length);
     };
     const double inLength = available(in), outLength = available(out);
@@ -493,7 +517,7 @@ class Engine {
     work.B = sizes.B;
     work.C = options_.endRadius;
     work.toolDiameter = D_;
-    const BuiltRelief built = cache_.Build(work);
+    BuiltRelief built = cache_.Build(work);
     if (!built.ok) return Refusal{"builder failed", built.message};
     // The relief proper: the path without the stretches that stay on the two sides.
     const double carrier = 1e-9 * D_;
@@ -502,7 +526,9 @@ class Engine {
     while (last > first && OnCarrier(built.path[last - 1], work.out, carrier)) --last;
     if (first == last) return Refusal{"builder failed", "the builder made no relief"};
     Relief relief;
-    relief.pieces.assign(built.path.begin() + first, built.path.begin() + last);
+    relief.pieces = std::move(built.path);
+    relief.pieces.erase(relief.pieces.begin() + static_cast<long>(last), relief.pieces.end());
+    relief.pieces.erase(relief.pieces.begin(), relief.pieces.begin() + static_cast<long>(first));
     const Vec sIn = relief.pieces.front().start, sOut = relief.pieces.back().end;
     double cutIn = inPiece.kind == PieceKind::Line ? Dot(V - sIn, tin) : Length(inPiece) - Locate(inPiece, sIn);
     double cutOut = outPiece.kind == PieceKind::Line ? Dot(sOut - V, tout) : Locate(outPiece, sOut);
@@ -517,7 +543,9 @@ class Engine {
       }
     }
     // The region the relief removes: between the relief and the corner.
-    std::vector<Piece> removed = relief.pieces;
+    std::vector<Piece> removed;
+    removed.reserve(relief.pieces.size() + 2);
+    removed.assign(relief.pieces.begin(), relief.pieces.end());
     removed.push_back(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1});
     removed.push_back(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1});
     // Meeting as one: each relief up to where they first cross, the side between them gone, and
@@ -543,10 +571,15 @@ class Engine {
       removed.push_back(Piece{PieceKind::Line, firstV, to, {}, 0, true, {}, -1});
     }
     // The two sides as they would be: each run's cuts applied to the pieces' current state.
-    std::vector<int> ownIds;
-    std::vector<Piece> inSide, outSide;
+    // The buffers of the checks below are the engine's, kept from corner to corner.
+    std::vector<int>& ownIds = ownIds_;
+    std::vector<Piece>& inSide = inSide_;
+    std::vector<Piece>& outSide = outSide_;
+    ownIds.clear();
+    inSide.clear();
+    outSide.clear();
     auto applyCuts = [&](const Side& run, double s, bool fromEnd, std::vector<Piece>* side) {
-      const auto cuts = RunCuts(o, run, s);
+      const auto& cuts = RunCuts(o, run, s);
       for (int i : run.pieces) {
         const int id = PieceId(o, i);
         ownIds.push_back(id);
@@ -574,19 +607,29 @@ class Engine {
       return all;
     }());
     // The chords leave the arcs by 0.01 D at most.
-    const std::vector<int> near = index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_));
+    index_->Near(Grown(reliefBox, std::max(D_, web_) + 0.01 * D_ + touch_), &near_);
     auto isOwn = [&](int tag) { return tag >= 0 && std::find(ownIds.begin(), ownIds.end(), tag) != ownIds.end(); };
     auto outlineOf = [&](int tag) { return tag >= 0 ? pieceOf_[tag].first : reliefAt_[-1 - tag].first; };
-    std::vector<int> others;  // the near items that are neither the relief's sides nor gone
-    for (int item : near) {
+    std::vector<int>& others = others_;  // the near items that are neither the relief's sides nor gone
+    others.clear();
+    for (int item : near_) {
       const int tag = index_->Tag(item);
       if (!index_->Alive(item) || isOwn(tag) || tag == -1 - partner || (tag >= 0 && noMaterial_[tag])) continue;
       others.push_back(item);
     }
+    // A piece whose box lies farther than twice the web (and the slack) from the relief piece's
+    // is neither touched nor too near: its exact distance is not needed.
+    std::vector<Box>& otherBoxes = otherBoxes_;
+    otherBoxes.clear();
+    for (int item : others) otherBoxes.push_back(Bounds(index_->PieceOf(item)));
+    const double farApart = 2 * std::max(web_, touch_) + Slack();
     bool thin = false;  // reported when nothing touches
     for (size_t r = 0; r < relief.pieces.size(); ++r) {
       const Piece& piece = relief.pieces[r];
-      for (int item : others) {
+      const Box pieceBox = Bounds(piece);
+      for (size_t n = 0; n < others.size(); ++n) {
+        if (Gap(pieceBox, otherBoxes[n]) > farApart) continue;
+        const int item = others[n];
         const int tag = index_->Tag(item);
         const double d = PieceDistance(piece, index_->PieceOf(item));
         const bool otherOutline = outlineOf(tag) != c.outline;
@@ -608,8 +651,18 @@ class Engine {
     }
     if (thin) return Refusal{"thin web", "the relief would leave less than the least web (" + Number(web_) + ") to another outline", true};
 
-    // Nor may it swallow anything: the region it removes holds no other element.
-    for (int item : others) {
+    // Nor may it swallow anything: the region it removes holds no other element. One whose box
+    // lies above, below or right of the region's meets no piece of it on the test's ray (towards
+    // +x), left of it every crossing counts, as it does for a point inside.
+    Box removedBox = Bounds(removed.front());
+    for (const Piece& p : removed) removedBox = Union(removedBox, Bounds(p));
+    for (size_t n = 0; n < others.size(); ++n) {
+      const Box& box = otherBoxes[n];
+      if (box.min.y > removedBox.max.y + Slack() || box.max.y < removedBox.min.y - Slack() ||
+          box.min.x > removedBox.max.x + Slack()) {
+        continue;
+      }
+      const int item = others[n];
       const Piece& piece = index_->PieceOf(item);
       const Vec middle = piece.kind == PieceKind::Opaque ? piece.points[piece.points.size() / 2] : PointAt(piece, Length(piece) / 2);
       if (InsideLoop(removed, middle)) {
@@ -621,11 +674,16 @@ class Engine {
 
     // Tool reach: a disk of diameter D clear of everything that holds the corner point, its
     // center in the corner's wedge or in what the relief removes.
-    std::vector<Piece> obstacles = relief.pieces;
+    std::vector<Piece>& obstacles = obstacles_;
+    obstacles.assign(relief.pieces.begin(), relief.pieces.end());
     obstacles.insert(obstacles.end(), keptPartner.begin(), keptPartner.end());
     obstacles.insert(obstacles.end(), inSide.begin(), inSide.end());
     obstacles.insert(obstacles.end(), outSide.begin(), outSide.end());
-    for (int item : others) obstacles.push_back(index_->PieceOf(item));
+    // Those farther than D from the corner are out of the tool's way (the reach check passes
+    // over them too).
+    for (size_t n = 0; n < others.size(); ++n) {
+      if (Gap(Box{V, V}, otherBoxes[n]) <= D_ + Slack()) obstacles.push_back(index_->PieceOf(others[n]));
+    }
     const Vec a = tin * -1.0, b = tout;
     const double ab = Cross(a, b);
     auto isFree = [&](Vec p) {
@@ -633,7 +691,7 @@ class Engine {
       const bool inWedge = Cross(a, q) / ab >= 0 && Cross(q, b) / ab >= 0;
       return inWedge || InsideLoop(removed, p);
     };
-    if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, isFree)) {
+    if (!ReachingCenter(V, {D_ / 2, Slack()}, obstacles, std::cref(isFree))) {
       return Refusal{"no tool reach", "the built relief leaves the tool short of the corner"};
     }
 
@@ -790,12 +848,19 @@ class Engine {
   double D_ = 1;
   double touch_ = 0;
   std::unique_ptr<SpatialIndex> index_;
+  mutable std::vector<int> near_;  // the index's answer, one buffer for every query
+  // Buffers of a relief's checks (see AttemptSide), kept from corner to corner.
+  mutable std::vector<std::pair<int, double>> cuts_;
+  std::vector<int> ownIds_, others_;
+  std::vector<Piece> inSide_, outSide_, obstacles_;
+  std::vector<Box> otherBoxes_;
   std::vector<int> offsets_;
   std::vector<std::pair<int, int>> pieceOf_;
   std::vector<int> itemOf_;
   std::vector<double> cutStart_, cutEnd_;
+  std::vector<double> length_;  // by piece id: the piece's length as drawn (before any cut)
   std::vector<Candidate> candidates_;
-  std::set<long long> claimed_;
+  std::vector<long long> claimed_;  // sorted
   std::vector<bool> noMaterial_;  // by piece id: a line with a free region on both sides
   std::vector<double> freeLeft_;  // per outline: +1 when its free region lies left of its run, 0 when none
   std::map<long long, CornerFeature> features_;    // by outline and junction: softened corners made sharp

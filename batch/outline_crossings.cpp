@@ -56,10 +56,12 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
   }
   std::set<int> selfCrossing;
   std::set<std::pair<int, int>> crossing;
+  std::vector<int> near;
   for (size_t item = 0; item < pieceOf.size(); ++item) {
     const auto [o, i] = pieceOf[item];
     const std::vector<Vec>& line = grid.PieceOf(static_cast<int>(item)).points;
-    for (int other : grid.Near(Grown(BoxOf(line), tolerance))) {
+    grid.Near(Grown(BoxOf(line), tolerance), &near);
+    for (int other : near) {
       if (other <= static_cast<int>(item)) continue;
       const auto [p, j] = pieceOf[other];
       if (p == o && j == i) continue;
@@ -79,7 +81,8 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
     for (int k = 0; k < n; ++k) {
       const Vec V = own[k].start;
       const double back = Angle(EndTangent(own[(k + n - 1) % n]) * -1.0), ahead = Angle(StartTangent(own[k]));
-      for (int item : grid.Near(Grown(Box{V, V}, tolerance))) {
+      grid.Near(Grown(Box{V, V}, tolerance), &near);
+      for (int item : near) {
         const auto [p, j] = pieceOf[item];
         if (p == static_cast<int>(o) && (j == k || j == (k + n - 1) % n || selfCrossing.count(p))) continue;
         if (p != static_cast<int>(o) && crossing.count({std::min<int>(o, p), std::max<int>(o, p)})) continue;

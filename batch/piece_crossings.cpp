@@ -30,9 +30,11 @@ std::vector<Vec> PieceCrossings(const Piece& a, const Piece& b) {
   } else if (a.kind == PieceKind::Line || b.kind == PieceKind::Line) {
     const Piece& line = a.kind == PieceKind::Line ? a : b;
     const Piece& arc = a.kind == PieceKind::Line ? b : a;
-    candidates = LineCircle(line.start, line.end, arc.center, arc.radius, 0);
+    const TwoPoints met = LineCircle(line.start, line.end, arc.center, arc.radius, 0);
+    candidates.assign(met.begin(), met.end());
   } else {
-    candidates = CircleCircle(a.center, a.radius, b.center, b.radius, 0);
+    const TwoPoints met = CircleCircle(a.center, a.radius, b.center, b.radius, 0);
+    candidates.assign(met.begin(), met.end());
   }
   std::vector<Vec> found;
   for (const Vec& q : candidates) {

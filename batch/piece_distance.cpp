@@ -57,7 +57,7 @@ double ArcArcDistance(const Piece& p, const Piece& q) {
       if (!WithinSweep(p, x)) continue;
       for (double sq : {1.0, -1.0}) {
         const Vec y = q.center + u * (sq * q.radius);
-        if (WithinSweep(q, y)) best = std::min(best, Distance(x, y));
+        if (WithinSweep(q, y)) best = std::min(best, CheckDistance(x, y));
       }
     }
   } else {
@@ -94,8 +94,8 @@ bool WithinSweep(const Piece& arc, Vec q) {
 double PointDistance(Vec q, const Piece& piece) {
   if (piece.kind != PieceKind::Arc) return PointPieceDistance(q, piece);
   // The arc without a trigonometric call (the sweep test by pseudo-angles).
-  if (WithinSweep(piece, q)) return std::fabs(Distance(q, piece.center) - piece.radius);
-  return std::min(Distance(q, piece.start), Distance(q, piece.end));
+  if (WithinSweep(piece, q)) return std::fabs(CheckDistance(q, piece.center) - piece.radius);
+  return std::min(CheckDistance(q, piece.start), CheckDistance(q, piece.end));
 }
 
 bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
@@ -116,23 +116,24 @@ bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
       continue;
     }
     const Vec top{p.center.x, p.center.y + p.radius}, bottom{p.center.x, p.center.y - p.radius};
-    std::vector<Vec> stops{p.start};
+    Vec stops[4] = {p.start};
+    int count = 1;
     const double apart = 1e-12 * p.radius;
-    auto inner = [&](Vec x) { return WithinSweep(p, x) && Distance(x, p.start) > apart && Distance(x, p.end) > apart; };
+    auto inner = [&](Vec x) { return WithinSweep(p, x) && CheckDistance(x, p.start) > apart && CheckDistance(x, p.end) > apart; };
     const bool hasTop = inner(top), hasBottom = inner(bottom);
     // Which of the two comes first along the arc: the top first when running clockwise from a
     // start on the right half, or counter-clockwise from the left half.
     if (hasTop && hasBottom) {
       const bool topFirst = (p.start.x >= p.center.x) == p.ccw;
-      stops.push_back(topFirst ? top : bottom);
-      stops.push_back(topFirst ? bottom : top);
+      stops[count++] = topFirst ? top : bottom;
+      stops[count++] = topFirst ? bottom : top;
     } else if (hasTop) {
-      stops.push_back(top);
+      stops[count++] = top;
     } else if (hasBottom) {
-      stops.push_back(bottom);
+      stops[count++] = bottom;
     }
-    stops.push_back(p.end);
-    for (size_t i = 1; i < stops.size(); ++i) {
+    stops[count++] = p.end;
+    for (int i = 1; i < count; ++i) {
       const Vec a = stops[i - 1], b = stops[i];
       if ((a.y > q.y) == (b.y > q.y)) continue;
       const double dy = q.y - p.center.y;
@@ -140,7 +141,7 @@ bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
       // The part's side of the center: its middle's, from the two ends (a half circle: the end
       // turned a quarter in the arc's sense).
       Vec middle = (a - p.center) + (b - p.center);
-      if (Norm(middle) < 1e-9 * p.radius) middle = p.ccw ? Vec{-(a - p.center).y, (a - p.center).x} : Vec{(a - p.center).y, -(a - p.center).x};
+      if (CheckNorm(middle) < 1e-9 * p.radius) middle = p.ccw ? Vec{-(a - p.center).y, (a - p.center).x} : Vec{(a - p.center).y, -(a - p.center).x};
       const double x = middle.x >= 0 ? p.center.x + h : p.center.x - h;
       if (x > q.x) inside = !inside;
     }
@@ -165,31 +166,31 @@ double PieceDistance(const Piece& a, const Piece& b) {
 }
 
 double FarthestDistance(Vec q, const Piece& piece) {
-  double best = std::max(Distance(q, piece.start), Distance(q, piece.end));
+  double best = std::max(CheckDistance(q, piece.start), CheckDistance(q, piece.end));
   if (piece.kind == PieceKind::Arc) {
     const Vec away = piece.center - q;
     const double n = Norm(away);
     const Vec far = n > 0 ? piece.center + away * (piece.radius / n) : piece.start;
-    if (WithinSweep(piece, far)) best = std::max(best, Distance(q, far));
+    if (WithinSweep(piece, far)) best = std::max(best, CheckDistance(q, far));
   } else if (piece.kind == PieceKind::Opaque) {
-    for (const Vec& p : piece.points) best = std::max(best, Distance(q, p));
+    for (const Vec& p : piece.points) best = std::max(best, CheckDistance(q, p));
   }
   return best;
 }
 
-std::vector<Vec> LineCircle(Vec a, Vec b, Vec center, double radius, double slack) {
+TwoPoints LineCircle(Vec a, Vec b, Vec center, double radius, double slack) {
   const Vec d = Unit(b - a);
   if (Norm(d) == 0) return {};
   const double t = Dot(center - a, d);
   const Vec foot = a + d * t;
   const double h = Distance(foot, center);
   if (h > radius + slack) return {};
-  if (h >= radius) return {foot + (h > 0 ? (foot - center) * (radius / h - 1) : Vec{})};
+  if (h >= radius) return {{foot + (h > 0 ? (foot - center) * (radius / h - 1) : Vec{}), {}}, 1};
   const double s = std::sqrt(radius * radius - h * h);
-  return {foot - d * s, foot + d * s};
+  return {{foot - d * s, foot + d * s}, 2};
 }
 
-std::vector<Vec> CircleCircle(Vec c1, double r1, Vec c2, double r2, double slack) {
+TwoPoints CircleCircle(Vec c1, double r1, Vec c2, double r2, double slack) {
   const Vec d = c2 - c1;
   const double n = Norm(d);
   if (n == 0) return {};
@@ -197,10 +198,10 @@ std::vector<Vec> CircleCircle(Vec c1, double r1, Vec c2, double r2, double slack
   const Vec u = d * (1.0 / n);
   const double x = (n * n + r1 * r1 - r2 * r2) / (2 * n);
   const double h2 = r1 * r1 - x * x;
-  if (h2 <= 0) return {c1 + u * x};
+  if (h2 <= 0) return {{c1 + u * x, {}}, 1};
   const double h = std::sqrt(h2);
   const Vec v{-u.y, u.x};
-  return {c1 + u * x + v * h, c1 + u * x - v * h};
+  return {{c1 + u * x + v * h, c1 + u * x - v * h}, 2};
 }
 
 }  // namespace batch

@@ -20,10 +20,18 @@ bool InsideLoop(const std::vector<Piece>& loop, Vec q);
 double PieceDistance(const Piece& a, const Piece& b);
 // The farthest any point of the piece lies from q.
 double FarthestDistance(Vec q, const Piece& piece);
+// Up to two points (where a line or a circle meets a circle), held without the heap: these are
+// asked for in the innermost loops of the checks.
+struct TwoPoints {
+  Vec at[2];
+  int count = 0;
+  const Vec* begin() const { return at; }
+  const Vec* end() const { return at + count; }
+};
 // The points where the line through a and b meets the circle (center, radius): none, one or
 // two; a line that misses the circle by less than `slack` counts as touching it.
-std::vector<Vec> LineCircle(Vec a, Vec b, Vec center, double radius, double slack);
+TwoPoints LineCircle(Vec a, Vec b, Vec center, double radius, double slack);
 // The points where two circles meet, with the same slack for circles that nearly touch.
-std::vector<Vec> CircleCircle(Vec c1, double r1, Vec c2, double r2, double slack);
+TwoPoints CircleCircle(Vec c1, double r1, Vec c2, double r2, double slack);
 
 }  // namespace batch

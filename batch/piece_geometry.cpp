@@ -138,7 +138,7 @@ double PointSegmentDistance(Vec q, Vec a, Vec b) {
   const Vec ab = b - a;
   const double len2 = Dot(ab, ab);
   const double t = len2 > 0 ? std::clamp(Dot(q - a, ab) / len2, 0.0, 1.0) : 0.0;
-  return Distance(q, a + ab * t);
+  return CheckDistance(q, a + ab * t);
 }
 
 double SegmentDistance(Vec a, Vec b, Vec c, Vec d) {
@@ -152,8 +152,8 @@ double SegmentDistance(Vec a, Vec b, Vec c, Vec d) {
 double PointPieceDistance(Vec q, const Piece& piece) {
   if (piece.kind == PieceKind::Arc) {
     // Within the sweep the circle is the nearest; otherwise an end point.
-    if (AngleFromStart(piece, q) <= std::fabs(Sweep(piece))) return std::fabs(Distance(q, piece.center) - piece.radius);
-    return std::min(Distance(q, piece.start), Distance(q, piece.end));
+    if (AngleFromStart(piece, q) <= std::fabs(Sweep(piece))) return std::fabs(CheckDistance(q, piece.center) - piece.radius);
+    return std::min(CheckDistance(q, piece.start), CheckDistance(q, piece.end));
   }
   if (piece.kind == PieceKind::Opaque) {
     double best = std::numeric_limits<double>::infinity();

@@ -2,6 +2,7 @@
 // polylines for the clearance check, distances.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "batch/records.h"
@@ -17,6 +18,11 @@ using vector2::Cross;
 using vector2::Distance;
 using vector2::Dot;
 using vector2::Norm;
+// Lengths that are only compared (distances of the checks, never a point or a length that is
+// built on): sqrt of the squared length. hypot's guard against overflow and underflow costs a
+// tenth of the checks, and a drawing's coordinates come nowhere near either.
+inline double CheckNorm(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+inline double CheckDistance(Vec a, Vec b) { return CheckNorm(a - b); }
 Vec Unit(Vec a);
 Vec Rotate(Vec a, double radians);
 

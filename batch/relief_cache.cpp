@@ -26,7 +26,7 @@ BuiltRelief ReliefCache::Build(const WorkCorner& corner) {
   const Vec u = Unit(corner.out.end - corner.out.start);
   const Vec back{u.x, -u.y};  // the inverse turn
   const Vec pin = Placed(corner.in.start - V, back, 1 / D, {});
-  const std::vector<long long> key{corner.patternNumber, corner.pickIn, Rounded(corner.A / D), Rounded(corner.B / D),
+  const std::array<long long, 8> key{corner.patternNumber, corner.pickIn, Rounded(corner.A / D), Rounded(corner.B / D),
                                    Rounded(corner.C / D), Rounded(pin.x), Rounded(pin.y),
                                    Rounded(Distance(corner.out.end, V) / D)};
   auto found = built_.find(key);

@@ -7,8 +7,8 @@
 // shape, never on which corner came first.
 #pragma once
 
+#include <array>
 #include <map>
-#include <vector>
 
 #include "batch/plugin_adapter.h"
 
@@ -19,7 +19,7 @@ class ReliefCache {
   BuiltRelief Build(const WorkCorner& corner);
 
  private:
-  std::map<std::vector<long long>, BuiltRelief> built_;
+  std::map<std::array<long long, 8>, BuiltRelief> built_;
 };
 
 }  // namespace batch

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "batch/records.h"
@@ -26,7 +25,11 @@ class SpatialIndex {
   int Add(std::vector<Vec> polyline, int tag);
   // The item's piece changes (a trimmed piece, or none left) within the cells it was added in.
   void Replace(int item, const Piece& piece, bool alive);
+  // The items entered in the cells the box covers, each once: cell by cell (x, then y), each
+  // cell's in the order they were added.
   std::vector<int> Near(Box box) const;
+  // The same into the caller's vector (cleared first), so that a loop reuses one buffer.
+  void Near(Box box, std::vector<int>* found) const;
   const Piece& PieceOf(int item) const { return items_[item].piece; }
   bool Alive(int item) const { return items_[item].alive; }
   int Tag(int item) const { return items_[item].tag; }
@@ -37,10 +40,29 @@ class SpatialIndex {
     int tag;
     bool alive;
   };
+  // A cell of the open-addressed table: its entries are a list in entries_ (first == -1: unused).
+  struct Cell {
+    int64_t key = 0;
+    int first = -1;
+    int last = -1;
+  };
+  struct Entry {
+    int item;
+    int next;
+  };
   int64_t Key(int64_t ix, int64_t iy) const { return ix * 73856093LL ^ iy * 19349663LL; }
+  size_t Slot(int64_t key) const;
+  const Cell* Find(int64_t key) const;
+  void Enter(int64_t ix, int64_t iy, int item);
+  void EnterChords(const std::vector<Vec>& polyline, int item);
+  void EnterChord(Vec a, Vec b, int item, int64_t* lastX, int64_t* lastY);
+  int Insert(Item item);
   double cell_;
   std::vector<Item> items_;
-  std::unordered_map<int64_t, std::vector<int>> cells_;
+  std::vector<Cell> cells_;  // a power of two long, at most half used
+  size_t used_ = 0;
+  std::vector<Entry> entries_;
+  int firstEntry_ = 0;  // the first entry of the item being entered
   mutable std::vector<int> seen_;
   mutable int stamp_ = 0;
 };

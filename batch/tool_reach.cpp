@@ -46,37 +46,37 @@ void AddCenterCurves(const Piece& piece, double clearance, std::vector<CenterCur
 
 // The curve's points where the distance to q is stationary: a line's foot, a circle's nearest
 // and farthest points (a circle around q: none).
-std::vector<Vec> Feet(const CenterCurve& curve, Vec q) {
+TwoPoints Feet(const CenterCurve& curve, Vec q) {
   if (curve.circle) {
     const Vec away = q - curve.center;
     const double n = Norm(away);
     if (n == 0) return {};
-    return {curve.center + away * (curve.radius / n), curve.center - away * (curve.radius / n)};
+    return {{curve.center + away * (curve.radius / n), curve.center - away * (curve.radius / n)}, 2};
   }
   const Vec d = Unit(curve.b - curve.a);
-  return {curve.a + d * Dot(q - curve.a, d)};
+  return {{curve.a + d * Dot(q - curve.a, d), {}}, 1};
 }
 
 // The curve's lowest and highest points (a line: none, or all of it).
-std::vector<Vec> Extremes(const CenterCurve& curve) {
+TwoPoints Extremes(const CenterCurve& curve) {
   if (!curve.circle) return {};
-  return {Vec{curve.center.x, curve.center.y - curve.radius}, Vec{curve.center.x, curve.center.y + curve.radius}};
+  return {{Vec{curve.center.x, curve.center.y - curve.radius}, Vec{curve.center.x, curve.center.y + curve.radius}}, 2};
 }
 
-std::vector<Vec> Crossings(const CenterCurve& p, const CenterCurve& q, double slack) {
+TwoPoints Crossings(const CenterCurve& p, const CenterCurve& q, double slack) {
   if (p.circle && q.circle) return CircleCircle(p.center, p.radius, q.center, q.radius, slack);
   if (p.circle) return LineCircle(q.a, q.b, p.center, p.radius, slack);
   if (q.circle) return LineCircle(p.a, p.b, q.center, q.radius, slack);
   const Vec d1 = p.b - p.a, d2 = q.b - q.a;
   const double det = Cross(d1, d2);
   if (std::fabs(det) <= 1e-15 * Norm(d1) * Norm(d2)) return {};
-  return {p.a + d1 * (Cross(q.a - p.a, d2) / det)};
+  return {{p.a + d1 * (Cross(q.a - p.a, d2) / det), {}}, 1};
 }
 
 // Whether the curve has points within `reach` of q.
 bool Comes(const CenterCurve& curve, Vec q, double reach) {
   if (curve.circle) {
-    const double d = Distance(q, curve.center);
+    const double d = CheckDistance(q, curve.center);
     return d <= curve.radius + reach && d >= curve.radius - reach;
   }
   const Vec d = Unit(curve.b - curve.a);
@@ -119,16 +119,18 @@ std::optional<Vec> ReachingCenter(Vec V, const ToolClearance& tool, const std::v
   const double built = r - tool.slack / 2;
   const double rim = r * (1 - 1e-9);
   std::vector<Piece> near;
+  near.reserve(obstacles.size());
   for (const Piece& p : obstacles) {
     if (PointDistance(V, p) < 2 * r) near.push_back(p);
   }
   std::vector<CenterCurve> curves;
+  curves.reserve(4 * near.size() + 1);  // a line's or an arc's four (an opaque piece's may be more)
   for (const Piece& p : near) AddCenterCurves(p, built, &curves);
   curves.erase(std::remove_if(curves.begin(), curves.end(), [&](const CenterCurve& c) { return !Comes(c, V, r); }),
                curves.end());
   curves.push_back({true, {}, {}, V, rim});
   ClearTest clear(near, r - tool.slack);
-  auto holds = [&](Vec c) { return Distance(c, V) <= r && clear(c) && free(Nudged(c, r)); };
+  auto holds = [&](Vec c) { return CheckDistance(c, V) <= r && clear(c) && free(Nudged(c, r)); };
   for (const CenterCurve& curve : curves) {
     for (const Vec& c : Feet(curve, V)) {
       if (holds(c)) return c;
