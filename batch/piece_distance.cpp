@@ -106,7 +106,12 @@ bool InsideLoop(const std::vector<Piece>& loop, Vec q) {
   auto crossLine = [&](Vec a, Vec b) {
     if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   };
-  for (const Piece& p : loop) {
+  for (size_t n = 0; n < loop.size(); ++n) {
+    const Piece& p = loop[n];
+    // Pieces built apart may meet a rounding off: the step to the next one closes the loop, or a
+    // ray at the joint's height would miss a crossing and see the far side's as the only one.
+    const Vec next = loop[(n + 1) % loop.size()].start;
+    if (p.end.x != next.x || p.end.y != next.y) crossLine(p.end, next);
     if (p.kind == PieceKind::Line) {
       crossLine(p.start, p.end);
       continue;

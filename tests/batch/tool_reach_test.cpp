@@ -97,3 +97,16 @@ TEST(ToolReach, ExactDistancesBetweenLinesAndArcsSeeATouchThatChordsMiss) {
 }
 
 }  // namespace
+
+TEST(ToolReach, ALoopWhosePiecesMeetARoundingOffStillHasOneInsideAtTheJointsHeight) {
+  // A 10 x 22.45 rectangle whose right side ends one step of the last digit below where the top
+  // starts, as a relief's built pieces meet: a ray at that height crosses the left side only.
+  const double low = 22.45, high = std::nextafter(std::nextafter(low, 30.0), 30.0);
+  const std::vector<Piece> loop{Line({0, 0}, {10, 0}), Line({10, 0}, {10, low}), Line({10, high}, {0, high}),
+                                Line({0, high}, {0, 0})};
+  const struct {
+    Vec q;
+    bool inside;
+  } cases[] = {{{-7.6, low}, false}, {{5, low}, true}, {{15, low}, false}, {{5, 11}, true}, {{-1, 11}, false}};
+  for (const auto& c : cases) EXPECT_EQ(batch::InsideLoop(loop, c.q), c.inside) << c.q.x << ", " << c.q.y;
+}
