@@ -185,6 +185,13 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             reason_code=None if corner.relieved else reason_codes.identifier(corner.reason_code),
             A=corner.A, B=corner.B, C=corner.C))
     outlines = list(result.outlines)
+    # Named before any outline is written: writing may delete an overlapping line's entity.
+    for overlap in result.overlaps:
+        what = "lies within" if overlap.dropped else "overlaps"
+        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
+        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
+                                 f"{_entities_text(entities, [overlap.over])}: {done}")
+    written = {}
     for index, outline in enumerate(outlines):
         if not outline.closed:
             report.left_alone["open_chains"] += 1
@@ -202,12 +209,10 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         if outline.narrow:
             report.not_relieved.append(f"outline {index}: narrower than the tool; the tool fits nowhere in it")
         if outline.changed:
-            geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
+            written.update(geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance))
     for overlap in result.overlaps:
-        what = "lies within" if overlap.dropped else "overlaps"
-        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
-        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
-                                 f"{_entities_text(entities, [overlap.over])}: {done}")
+        if overlap.dropped and overlap.over in written and entities[overlap.path].dxftype() == "LINE":
+            geometry_io.follow_line(engine, target, entities[overlap.path], written[overlap.over], result.chain_tolerance)
     inserts = _inserts_with_curves(doc, target, wanted)
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):
