@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "batch/corner_features.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -121,13 +122,18 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
   return found;
 }
 
-void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance) {
+void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance, double softened) {
   std::vector<int> closed;
   std::vector<Box> boxes(outlines.size());
+  // Compared with their softened corners made sharp: one export may chamfer a corner that the
+  // other draws sharp.
+  std::vector<std::vector<Piece>> shapes(outlines.size());
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (!outlines[i].closed || outlines[i].pieces.empty()) continue;
     closed.push_back(static_cast<int>(i));
-    boxes[i] = PiecesBox(outlines[i].pieces);
+    shapes[i] = outlines[i].pieces;
+    if (softened > 0) SharpenCornerFeatures(shapes[i], softened, [](Vec, Vec) { return true; });
+    boxes[i] = PiecesBox(shapes[i]);
   }
   // Groups of copies; each group's first outline stands for it.
   std::vector<int> group(outlines.size());
@@ -142,8 +148,7 @@ void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance) {
           std::fabs(a.max.y - b.max.y) > tolerance) {
         continue;
       }
-      if (RunsAlong(outlines[i].pieces, outlines[j].pieces, tolerance) &&
-          RunsAlong(outlines[j].pieces, outlines[i].pieces, tolerance)) {
+      if (RunsAlong(shapes[i], shapes[j], tolerance) && RunsAlong(shapes[j], shapes[i], tolerance)) {
         const int ri = Root(group, i), rj = Root(group, j);
         group[std::max(ri, rj)] = std::min(ri, rj);
       }

@@ -255,4 +255,53 @@ TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndSt
   EXPECT_TRUE(chamfer);
 }
 
+TEST(BatchCopies, APocketDrawnAgainWithAChamferedCornerIsStillACopy) {
+  // D = 6: a 20 x 20 pocket, one corner cut by a 0.02 chamfer (below D / 100), and again on
+  // another layer with that corner sharp, as loose lines. The copy runs 0.01 off the first at
+  // that corner, more than D / 1000, but along the sharp corner the chamfer rounds: one hole,
+  // its four corners relieved, the copy given the same reliefs.
+  const double c = 0.02;
+  std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}})};
+  const std::vector<Vec> sharp{{30, 30}, {50, 30}, {50, 50}, {30, 50}};
+  for (size_t i = 0; i < sharp.size(); ++i) paths.push_back(Lines({sharp[(i + 1) % 4], sharp[i]}, false));
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.holes, 1);
+    ASSERT_EQ(report.corners.size(), 4u);
+    for (const auto& corner : report.corners) EXPECT_TRUE(corner.relieved) << corner.reason;
+    int copies = 0;
+    for (const auto& o : report.outlines) {
+      if (o.copyOf < 0) continue;
+      ++copies;
+      EXPECT_TRUE(o.changed);
+    }
+    EXPECT_EQ(copies, 1);
+  }
+}
+
+TEST(BatchCornerFeatures, AChamferedCornerOutsideTheWindowIsOneCornerSkippedWithItsChamfer) {
+  // A trapezoid pocket, D = 6: free angles of 45° at its long side, 135° at its short one, where
+  // one corner is cut by a 0.02 chamfer into two junctions of 157.5°. That corner is one corner
+  // of 135°, outside the window, and keeps its chamfer.
+  const double c = 0.02, s = c / std::sqrt(2.0);
+  const std::vector<Path> paths{Square(0, 0, 100),
+                                batch_test::Polygon({{30, 30}, {70, 30}, {60 + s, 40 - s}, {60 - c, 40}, {40, 40}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Arc));
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& corner : report.corners) {
+    const bool wide = corner.point.y > 35;
+    EXPECT_NEAR(corner.angle, wide ? 135 : 45, 1e-6) << corner.point.x << ", " << corner.point.y;
+    EXPECT_EQ(corner.relieved, !wide) << corner.reason;
+    if (wide) {
+      EXPECT_EQ(corner.reasonCode.rfind("angle outside", 0), 0u) << corner.reasonCode;
+    }
+  }
+  bool chamfer = false;
+  for (const Piece& p : report.outlines[1].pieces) {
+    chamfer = chamfer || (batch::Distance(p.start, {60 + s, 40 - s}) < 1e-12 && batch::Distance(p.end, {60 - c, 40}) < 1e-12);
+  }
+  EXPECT_TRUE(chamfer);
+}
+
 }  // namespace
