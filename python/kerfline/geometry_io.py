@@ -336,7 +336,12 @@ def follow_line(engine, layout, entity, pieces, tolerance):
         if min(t1, length) - max(t0, 0.0) <= tolerance:
             continue
         if piece.kind == engine.PieceKind.Line:
-            if off(piece.start) > tolerance or off(piece.end) > tolerance:
+            # Along the line's own carrier (which the side's may leave by the chaining's
+            # tolerance over its length), not across it.
+            if off(piece.start) > tolerance + 1e-3 * length and off(piece.end) > tolerance + 1e-3 * length:
+                continue
+            if abs(along(piece.end) - along(piece.start)) < (1 - 1e-6) * math.dist((piece.start.x, piece.start.y),
+                                                                                  (piece.end.x, piece.end.y)):
                 continue
             forward = along(piece.end) >= along(piece.start)
             lo, hi = max(t0, 0.0), min(t1, length)

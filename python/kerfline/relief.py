@@ -210,9 +210,16 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             report.not_relieved.append(f"outline {index}: narrower than the tool; the tool fits nowhere in it")
         if outline.changed:
             written.update(geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance))
-    for overlap in result.overlaps:
-        if overlap.dropped and overlap.over in written and entities[overlap.path].dxftype() == "LINE":
-            geometry_io.follow_line(engine, target, entities[overlap.path], written[overlap.over], result.chain_tolerance)
+    # A line drawn again follows what the line it lies within became, through a line lying
+    # within a line lying within it too (a side drawn three times).
+    within = {overlap.path: overlap.over for overlap in result.overlaps if overlap.dropped}
+    for path, over in within.items():
+        seen = {path}
+        while over not in written and over in within and over not in seen:
+            seen.add(over)
+            over = within[over]
+        if over in written and entities[path].dxftype() == "LINE":
+            geometry_io.follow_line(engine, target, entities[path], written[over], result.chain_tolerance)
     inserts = _inserts_with_curves(doc, target, wanted)
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):

@@ -196,14 +196,15 @@ def overlap_inside_a_relief(path):
 
 
 def side_drawn_twice_under_reliefs(path):
-    """A 40 x 20 pocket of loose lines whose bottom side is drawn again, reversed, on layer DUP:
-    the reliefs of both lower corners are built along it (the longer side), and the line drawn
-    again must follow, not close them off."""
+    """A 40 x 20 pocket of loose lines whose bottom side is drawn twice again on layer DUP, once
+    reversed and once a little short of one end: the reliefs of both lower corners are built along
+    it (the longer side), and the lines drawn again must follow, not close them off."""
     doc = new_doc()
     msp = doc.modelspace()
     msp.add_lwpolyline(rect(0, 0, 100, 60), close=True)
     add_loose_polygon(msp, rect(20, 20, 40, 20), shuffle_seed=6, layer="CUT")
     msp.add_line((60, 20), (20, 20), dxfattribs={"layer": "DUP"})
+    msp.add_line((20, 20), (59.9, 20), dxfattribs={"layer": "DUP"})
     doc.saveas(path)
     return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
 
