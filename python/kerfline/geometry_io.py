@@ -260,12 +260,19 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
     path written again, by path."""
     pieces = list(outline.pieces)
     written = {}
+    n = len(pieces)
+    # A side that meets a relief is written again even where its ends moved by less than the
+    # tolerance (lengthened to the sharp corner of a softened one, or to close a gap): the relief
+    # starts exactly at its end.
+    beside_relief = {pieces[i].source for i in range(n) if not pieces[i].relief and
+                     (pieces[i - 1].relief or pieces[(i + 1) % n].relief)}
     for position, source in enumerate(outline.paths):
         entity = entities[source]
         reversed_ = outline.reversed[position]
         own = _own_run(pieces, source)
         original = list(paths[source].pieces)
-        if len(own) == len(original) and all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
+        if source not in beside_relief and len(own) == len(original) and \
+                all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
             continue
         written[source] = own
         kind = entity.dxftype()

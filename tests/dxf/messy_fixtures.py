@@ -209,6 +209,20 @@ def side_drawn_twice_under_reliefs(path):
     return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
 
 
+def chamfer_shorter_than_the_gaps(path):
+    """A 200 x 120 plate (ends up to 0.0023 apart join) with a 40 x 30 pocket of loose lines whose
+    lower right corner is cut by a chamfer 0.0028 long: its sides are lengthened by 0.002 to the
+    sharp corner, less than the gaps that close, and the relief there starts at that corner."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    for a, b in (((20, 20), (59.998, 20)), ((59.998, 20), (60, 20.002)), ((60, 20.002), (60, 50)), ((60, 50), (20, 50)),
+                 ((20, 50), (20, 20))):
+        msp.add_line(a, b, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
@@ -221,4 +235,5 @@ ALL = {
     "small_pockets_side_by_side": small_pockets_side_by_side,
     "overlap_inside_a_relief": overlap_inside_a_relief,
     "side_drawn_twice_under_reliefs": side_drawn_twice_under_reliefs,
+    "chamfer_shorter_than_the_gaps": chamfer_shorter_than_the_gaps,
 }

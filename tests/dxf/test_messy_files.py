@@ -188,3 +188,17 @@ def test_an_overlapping_line_that_a_relief_takes_the_place_of_is_still_reported(
     assert status == 0 and report["error"] is None
     assert len(relieved(report)) == expected["relieved"]
     assert any("overlaps" in d and "trimmed" in d for d in report["duplicates"]), report["duplicates"]
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_side_lengthened_to_a_softened_corner_meets_its_relief_exactly(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "chamfer_shorter_than_the_gaps", pattern)
+    assert status == 0 and len(relieved(report)) == expected["relieved"]
+    # The pocket's loose pieces meet end to end, as the file drew them: no gap left beside a relief.
+    ends = []
+    for e in ezdxf.readfile(output).modelspace():
+        if e.dxf.layer == "CUT":
+            ends += [(p.x, p.y) for p in (e.start_point, e.end_point)] if e.dxftype() == "ARC" else \
+                [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+    for p in ends:
+        assert sum(math.dist(p, q) < 1e-6 for q in ends) == 2, p
