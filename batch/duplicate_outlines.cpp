@@ -90,8 +90,42 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
     ends.push_back(paths[i].pieces.front().end);
   }
   const Box all = BoxOf(ends);
-  SpatialIndex grid(std::max({tolerance * 4, (all.max.x - all.min.x) / 1000, (all.max.y - all.min.y) / 1000, 1e-12}));
+  const double cell = std::max({tolerance * 4, (all.max.x - all.min.x) / 1000, (all.max.y - all.min.y) / 1000, 1e-12});
+  SpatialIndex grid(cell);
   for (int i : lines) grid.Add({paths[i].pieces.front().start, paths[i].pieces.front().end}, i);
+  // The open paths' ends, each with the direction its path leaves it in.
+  struct End {
+    int path;
+    Vec at, away;
+  };
+  SpatialIndex pathEnds(cell);
+  std::vector<End> endOf;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].closed || paths[i].pieces.empty()) continue;
+    const Piece &first = paths[i].pieces.front(), &last = paths[i].pieces.back();
+    for (const auto& [at, away] : {std::pair{first.start, PointAt(first, Length(first) / 2)},
+                                   std::pair{last.end, PointAt(last, Length(last) / 2)}}) {
+      pathEnds.Add(std::vector<Vec>{at, at}, static_cast<int>(endOf.size()));
+      endOf.push_back({static_cast<int>(i), at, Unit(away - at)});
+    }
+  }
+  // Whether another path's side starts at an end of `inner` that lies along `outer` away from
+  // its ends: `inner` is a side of another outline there (a pocket's side on the plate's edge,
+  // which the plate's longer line runs past), not a side drawn twice.
+  auto sideOfAnother = [&](int inner, int outer) {
+    const Piece &pi = paths[inner].pieces.front(), &po = paths[outer].pieces.front();
+    const Vec d = Unit(po.end - po.start);
+    for (const Vec at : {pi.start, pi.end}) {
+      if (Distance(at, po.start) <= tolerance || Distance(at, po.end) <= tolerance) continue;
+      for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
+        const End& e = endOf[pathEnds.Tag(item)];
+        if (e.path != inner && e.path != outer && Distance(e.at, at) <= tolerance && std::fabs(Cross(e.away, d)) > 1e-3) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   for (int a : lines) {
     if (paths[a].pieces.empty()) continue;
     const Piece& pa = paths[a].pieces.front();
@@ -106,9 +140,11 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
       const double lo = std::min(t0, t1), hi = std::max(t0, t1);
       if (std::min(la, hi) - std::max(0.0, lo) <= tolerance) continue;  // end to end, or apart
       if (lo >= -tolerance && hi <= la + tolerance) {
+        if (sideOfAnother(b, a)) continue;
         paths[b].pieces.clear();
         found.push_back({b, a, true});
       } else if (lo <= tolerance && hi >= la - tolerance) {
+        if (sideOfAnother(a, b)) continue;
         paths[a].pieces.clear();
         found.push_back({a, b, true});
       } else {

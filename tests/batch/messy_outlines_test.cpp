@@ -304,4 +304,28 @@ TEST(BatchCornerFeatures, AChamferedCornerOutsideTheWindowIsOneCornerSkippedWith
   EXPECT_TRUE(chamfer);
 }
 
+TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
+  // A 100 x 60 plate of loose lines and a 20 x 10 notch of loose lines drawn as a pocket whose
+  // bottom lies along the plate's bottom line: the notch's sides start where its bottom ends, in
+  // the middle of the plate's line, so the bottom is the notch's own side, not the plate's drawn
+  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6).
+  std::vector<Path> paths;
+  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {100, 0}},   {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}},
+                                               {{0, 60}, {0, 0}},    {{40, 0}, {60, 0}},    {{60, 0}, {60, 10}},
+                                               {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}};
+  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
+    EXPECT_EQ(report.openChains, 0);
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.holes, 1);
+    EXPECT_TRUE(report.overlaps.empty());
+    ASSERT_EQ(report.corners.size(), 2u);
+    for (const auto& c : report.corners) {
+      EXPECT_NEAR(c.point.y, 10, 1e-12);
+      EXPECT_TRUE(c.relieved) << c.reason;
+    }
+  }
+}
+
 }  // namespace
