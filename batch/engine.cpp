@@ -587,8 +587,7 @@ class Engine {
       others.push_back(item);
     }
     bool thin = false;  // reported when nothing touches
-    for (size_t r = 0; r < relief.pieces.size(); ++r) {
-      const Piece& piece = relief.pieces[r];
+    auto clear = [&](const Piece& piece) -> std::optional<Refusal> {
       for (int item : others) {
         const int tag = index_->Tag(item);
         const double d = PieceDistance(piece, index_->PieceOf(item));
@@ -600,6 +599,19 @@ class Engine {
         }
         thin = thin || (otherOutline && d < web_);
       }
+      return std::nullopt;
+    };
+    // A side lengthened past the corner (the corner relief's circle runs on along a side's line)
+    // bounds what is removed as the relief does: the same clearance and web.
+    if (inPiece.kind == PieceKind::Line && cutIn < -touch_) {
+      if (auto refused = clear(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1})) return *refused;
+    }
+    if (outPiece.kind == PieceKind::Line && cutOut < -touch_) {
+      if (auto refused = clear(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1})) return *refused;
+    }
+    for (size_t r = 0; r < relief.pieces.size(); ++r) {
+      const Piece& piece = relief.pieces[r];
+      if (auto refused = clear(piece)) return *refused;
       for (size_t s = 0; s < inSide.size(); ++s) {
         if (r == 0 && s == 0) continue;  // they meet where the relief leaves the side
         if (PieceDistance(piece, inSide[s]) <= touch_) return Refusal{"no room", "the relief would cross its own side"};

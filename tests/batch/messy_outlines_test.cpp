@@ -328,4 +328,23 @@ TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
   }
 }
 
+TEST(BatchWeb, ASideLengthenedPastItsCornerKeepsTheWebToAPocketBeside) {
+  // D = 6: a 40 x 30 pocket with another 0.3 above its top side, from x = 38.5 on. At the top
+  // left corner (40, 50) the corner relief along the left side lengthens the top side's line
+  // past the corner to x = 37, 0.3 under the other pocket from 38.5 to 40: less than D / 10.
+  // Along the top side it lengthens the left side's line up to y = 53, across the other
+  // pocket's bottom. Both are refused, the corner skipped.
+  const std::vector<Path> paths{Square(0, 0, 120), batch_test::Polygon({{40, 20}, {80, 20}, {80, 50}, {40, 50}}),
+                                batch_test::Polygon({{38.5, 50.3}, {60, 50.3}, {60, 70}, {38.5, 70}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Corner));
+  bool found = false;
+  for (const auto& c : report.corners) {
+    if (c.point.x != 40 || c.point.y != 50) continue;
+    found = true;
+    EXPECT_FALSE(c.relieved);
+    EXPECT_TRUE(c.reasonCode == "thin web" || c.reasonCode == "no room") << c.reason;
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
