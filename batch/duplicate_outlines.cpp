@@ -97,21 +97,25 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
   struct End {
     int path;
     Vec at, away;
+    double length;  // the whole path's
   };
   SpatialIndex pathEnds(cell);
   std::vector<End> endOf;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (paths[i].closed || paths[i].pieces.empty()) continue;
     const Piece &first = paths[i].pieces.front(), &last = paths[i].pieces.back();
+    double length = 0;
+    for (const Piece& p : paths[i].pieces) length += Length(p);
     for (const auto& [at, away] : {std::pair{first.start, PointAt(first, Length(first) / 2)},
                                    std::pair{last.end, PointAt(last, Length(last) / 2)}}) {
       pathEnds.Add(std::vector<Vec>{at, at}, static_cast<int>(endOf.size()));
-      endOf.push_back({static_cast<int>(i), at, Unit(away - at)});
+      endOf.push_back({static_cast<int>(i), at, Unit(away - at), length});
     }
   }
   // Whether another path's side starts at an end of `inner` that lies along `outer` away from
   // its ends: `inner` is a side of another outline there (a pocket's side on the plate's edge,
-  // which the plate's longer line runs past), not a side drawn twice.
+  // which the plate's longer line runs past), not a side drawn twice. A tiny piece there (a
+  // chamfer of the copy drawn with softened corners) is no side.
   auto sideOfAnother = [&](int inner, int outer) {
     const Piece &pi = paths[inner].pieces.front(), &po = paths[outer].pieces.front();
     const Vec d = Unit(po.end - po.start);
@@ -119,7 +123,8 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
       if (Distance(at, po.start) <= tolerance || Distance(at, po.end) <= tolerance) continue;
       for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
         const End& e = endOf[pathEnds.Tag(item)];
-        if (e.path != inner && e.path != outer && Distance(e.at, at) <= tolerance && std::fabs(Cross(e.away, d)) > 1e-3) {
+        if (e.path != inner && e.path != outer && Distance(e.at, at) <= tolerance && std::fabs(Cross(e.away, d)) > 1e-3 &&
+            e.length > 100 * tolerance) {
           return true;
         }
       }

@@ -257,15 +257,16 @@ TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndSt
 
 TEST(BatchCopies, APocketDrawnAgainWithAChamferedCornerIsStillACopy) {
   // D = 6: a 20 x 20 pocket, one corner cut by a 0.02 chamfer (below D / 100), and again on
-  // another layer with that corner sharp, as loose lines. The copy runs 0.01 off the first at
-  // that corner, more than D / 1000, but along the sharp corner the chamfer rounds: one hole,
-  // its four corners relieved, the copy given the same reliefs.
-  const double c = 0.02;
-  std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}})};
-  const std::vector<Vec> sharp{{30, 30}, {50, 30}, {50, 50}, {30, 50}};
-  for (size_t i = 0; i < sharp.size(); ++i) paths.push_back(Lines({sharp[(i + 1) % 4], sharp[i]}, false));
+  // another layer with that corner sharp, as loose lines 1e-4 off. The copy runs 0.01 off the
+  // first at that corner, more than D / 1000, but along the sharp corner the chamfer rounds: one
+  // hole, its four corners relieved, the copy given the same reliefs.
+  const double c = 0.02, e = 1e-4;
+  const std::vector<Vec> sharp{{30 - e, 30 - e}, {50 + e, 30 - e}, {50 + e, 50 + e}, {30 - e, 50 + e}};
   for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}})};
+    for (size_t i = 0; i < sharp.size(); ++i) paths.push_back(Lines({sharp[(i + 1) % 4], sharp[i]}, false));
     const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
+    EXPECT_EQ(report.openChains, 0);
     EXPECT_EQ(report.parts, 1);
     EXPECT_EQ(report.holes, 1);
     ASSERT_EQ(report.corners.size(), 4u);
