@@ -199,11 +199,29 @@ void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance, double s
     const int root = Root(group, i);
     if (root != i) outlines[i].copyOf = root;
   }
+  // What is left of a copy drawn with softened corners once its sides were made one with the
+  // first's (its chamfers and fillets, as open chains) runs along the first: part of the copy.
+  if (!(softened > 0)) return;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i].closed || outlines[i].pieces.empty()) continue;
+    const Box b = PiecesBox(outlines[i].pieces);
+    for (int j : closed) {
+      const Box& a = boxes[j];
+      if (outlines[j].copyOf >= 0 || b.min.x < a.min.x - softened || b.min.y < a.min.y - softened ||
+          b.max.x > a.max.x + softened || b.max.y > a.max.y + softened) {
+        continue;
+      }
+      if (RunsAlong(outlines[i].pieces, outlines[j].pieces, softened)) {
+        outlines[i].copyOf = j;
+        break;
+      }
+    }
+  }
 }
 
 void FollowCopies(std::vector<OutlineReport>& outlines) {
   for (OutlineReport& copy : outlines) {
-    if (copy.copyOf < 0 || !outlines[copy.copyOf].changed) continue;
+    if (copy.copyOf < 0 || !copy.closed || !outlines[copy.copyOf].changed) continue;
     std::vector<Piece> pieces = outlines[copy.copyOf].pieces;
     for (Piece& p : pieces) {
       // A relief piece goes with the side it leaves, a side with the copy's piece along it.

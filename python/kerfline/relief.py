@@ -193,7 +193,7 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
                                  f"{_entities_text(entities, [overlap.over])}: {done}")
     written = {}
     for index, outline in enumerate(outlines):
-        if not outline.closed:
+        if not outline.closed and outline.copy_of < 0:
             report.left_alone["open_chains"] += 1
             report.not_relieved.append(f"outline {index}: an open chain, whose ends do not meet")
         elif not outline.supported:

@@ -259,23 +259,31 @@ TEST(BatchCopies, APocketDrawnAgainWithAChamferedCornerIsStillACopy) {
   // D = 6: a 20 x 20 pocket, one corner cut by a 0.02 chamfer (below D / 100), and again on
   // another layer with that corner sharp, as loose lines 1e-4 off. The copy runs 0.01 off the
   // first at that corner, more than D / 1000, but along the sharp corner the chamfer rounds: one
-  // hole, its four corners relieved, the copy given the same reliefs.
-  const double c = 0.02, e = 1e-4;
-  const std::vector<Vec> sharp{{30 - e, 30 - e}, {50 + e, 30 - e}, {50 + e, 50 + e}, {30 - e, 50 + e}};
+  // hole, its four corners relieved, the copy given the same reliefs. Drawn as loose lines too
+  // (over the copy: sides of both would chain into corners a hair off 90°), the chamfered one's
+  // sides each lie within the copy's and are made one with them: its chamfer, left over as an
+  // open chain, is part of the copy, no open chain in any relief's way.
+  const double c = 0.02;
+  const std::vector<Vec> chamfered{{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}};
+  for (bool loose : {false, true})
   for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
-    std::vector<Path> paths{Square(0, 0, 100), batch_test::Polygon({{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}})};
+    const double e = loose ? 0 : 1e-4;
+    const std::vector<Vec> sharp{{30 - e, 30 - e}, {50 + e, 30 - e}, {50 + e, 50 + e}, {30 - e, 50 + e}};
+    std::vector<Path> paths{Square(0, 0, 100)};
+    if (!loose) paths.push_back(batch_test::Polygon(chamfered));
+    for (size_t i = 0; loose && i < chamfered.size(); ++i) paths.push_back(Lines({chamfered[i], chamfered[(i + 1) % 5]}, false));
     for (size_t i = 0; i < sharp.size(); ++i) paths.push_back(Lines({sharp[(i + 1) % 4], sharp[i]}, false));
     const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
-    EXPECT_EQ(report.openChains, 0);
+    EXPECT_EQ(report.openChains, 0) << loose;
     EXPECT_EQ(report.parts, 1);
     EXPECT_EQ(report.holes, 1);
-    ASSERT_EQ(report.corners.size(), 4u);
-    for (const auto& corner : report.corners) EXPECT_TRUE(corner.relieved) << corner.reason;
+    ASSERT_EQ(report.corners.size(), 4u) << loose;
+    for (const auto& corner : report.corners) EXPECT_TRUE(corner.relieved) << loose << ": " << corner.reason;
     int copies = 0;
     for (const auto& o : report.outlines) {
       if (o.copyOf < 0) continue;
       ++copies;
-      EXPECT_TRUE(o.changed);
+      EXPECT_EQ(o.changed, o.closed);
     }
     EXPECT_EQ(copies, 1);
   }
