@@ -204,6 +204,11 @@ void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance, double s
   if (!(softened > 0)) return;
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (outlines[i].closed || outlines[i].pieces.empty()) continue;
+    double length = 0;
+    for (const Piece& p : outlines[i].pieces) length += Length(p);
+    // No longer than a softened corner's feature: a longer chain is no leftover but a copy that
+    // failed to close, left for what it is (an open chain in the reliefs' way).
+    if (length > softened) continue;
     const Box b = PiecesBox(outlines[i].pieces);
     for (int j : closed) {
       const Box& a = boxes[j];

@@ -16,8 +16,9 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
 
 // Closed outlines that run within `tolerance` of each other all the way round, corners softened
 // by features no longer than `softened` taken sharp: each later one gets `copyOf` = the first,
-// which alone counts for nesting and reliefs. So does an open chain running within `softened`
-// of a closed outline: the chamfers of a copy whose sides were made one with the first's.
+// which alone counts for nesting and reliefs. So does an open chain no longer than `softened`
+// running within it of a closed outline: a chamfer of a copy whose sides were made one with the
+// first's.
 void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance, double softened = 0);
 
 // Each closed copy of a relieved outline is given the relieved pieces, every piece taking the source
