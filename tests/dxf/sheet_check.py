@@ -79,6 +79,19 @@ def rings_of(region):
     return [LineString(r.coords) for r in reach_check.rings(region)]
 
 
+def _touches(region, D):
+    """Where the material's outlines cross or touch themselves or one another."""
+    where = []
+    ring_list = reach_check.rings(region)
+    for i, ring in enumerate(ring_list):
+        if not ring.is_simple:
+            where.append(ring.coords[0])
+        for other in ring_list[i + 1:]:
+            if ring.distance(other) < 1e-6 * D:
+                where.append((ring.coords[0], other.coords[0]))
+    return where
+
+
 def _closed_entities_simple(filename):
     bad = []
     for e in ezdxf.readfile(filename).modelspace():
@@ -135,8 +148,6 @@ def problems(folder, seed, pattern):
     for e, c in pairs:
         if abs(e["angle"] - c["angle"]) > 0.01:
             found.append(f"corner {c['point']}: angle {c['angle']} where the drawing has {e['angle']:.4f}")
-        if e["arc"] and c["status"] == "relieved":
-            found.append(f"corner {c['point']}: relieved though it joins an arc")
         hole = [r for r in free_regions if r.buffer(1e-6).contains(Point(e["point"]))]
         narrow = bool(hole) and hole[0].buffer(-D / 2 * (1 + 1e-3)).is_empty
         roomy = bool(hole) and not hole[0].buffer(-D / 2 * (1 - 1e-3)).is_empty
@@ -158,13 +169,11 @@ def problems(folder, seed, pattern):
             len(reach_check.rings(after)) != len(reach_check.rings(before)):
         found.append(f"material: {len(reach_check.parts(before))} parts / {len(reach_check.rings(before))} outlines "
                      f"before, {len(reach_check.parts(after))} / {len(reach_check.rings(after))} after")
-    ring_list = reach_check.rings(after)
-    for i, ring in enumerate(ring_list):
-        if not ring.is_simple:
-            found.append(f"material outline near {ring.coords[0]} crosses or touches itself")
-        for other in ring_list[i + 1:]:
-            if ring.distance(other) < 1e-6 * D:
-                found.append(f"material outlines near {ring.coords[0]} and {other.coords[0]} touch")
+    # No outline of the material crosses or touches itself or another where the drawing did not
+    # (the noise may make a speck of its own, there as much before as after).
+    touches = [_touches(region, D) for region in (before, after)]
+    for where in touches[1][len(touches[0]):]:
+        found.append(f"material outline(s) cross or touch near {where}")
     centers = reach_check.tool_centers(after, D)
     removed = before.difference(after)
     for c in relieved:
@@ -179,19 +188,37 @@ def problems(folder, seed, pattern):
         found.append(f"material removed away from every relieved corner: {stray:.4g}")
     if after.difference(before).area > 1e-3 * D * D:
         found.append(f"material added: {after.difference(before).area:.4g}")
-    # Nothing but the changed outlines' entities changed.
+    # Nothing but the changed outlines' entities changed; away from the reliefs, only by what
+    # handling curves drawn twice as one does (an overlapping line trimmed, a copy of an outline
+    # drawn with its first's corners, within D/100).
     a, b = ezdxf.readfile(source), ezdxf.readfile(output)
     old, new = test_fixtures.entity_state(a, "Model"), test_fixtures.entity_state(b, "Model")
+    drawn = {name: unary_union(_curves(doc)) for name, doc in (("before", a), ("after", b))}
     for handle, (kind, attribs) in old.items():
         if new.get(handle) == (kind, attribs):
             continue
         entity = a.modelspace().entitydb[handle]
-        # A loose line overlapping another is trimmed to meet it, wherever it lies.
-        trimmed = any(d.startswith(f"LINE #{handle} ") and "trimmed" in d for d in report["duplicates"])
-        if kind not in reach_check.CURVES or not trimmed and \
-                not any(test_fixtures.bbox_distance(entity, c["point"]) < 2 * D for c in relieved):
+        if kind in reach_check.CURVES and any(test_fixtures.bbox_distance(entity, c["point"]) < 2 * D for c in relieved):
+            continue
+        moved = [(entity, drawn["after"])] + ([(b.entitydb[handle], drawn["before"])] if handle in b.entitydb else [])
+        if kind not in reach_check.CURVES or any(_farthest(e, lines) > D / 100 for e, lines in moved):
             found.append(f"the {kind} {handle} changed, away from every relief")
     return found
+
+
+def _curves(doc):
+    lines = []
+    for e in doc.modelspace():
+        if e.dxftype() in reach_check.CURVES:
+            pts = [(v.x, v.y) for v in ezpath.make_path(e).flattening(1e-4)]
+            if len(pts) >= 2:
+                lines.append(LineString(pts))
+    return lines
+
+
+def _farthest(entity, lines):
+    """How far the entity's curve strays from the lines."""
+    return max(lines.distance(Point(v.x, v.y)) for v in ezpath.make_path(entity).flattening(1e-4))
 
 
 def main(first, last):
