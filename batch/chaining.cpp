@@ -89,7 +89,7 @@ double BoundaryDistance(const std::vector<Vec>& polygon, Vec q) {
 
 }  // namespace
 
-Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
+Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance, double softened) {
   Chained result;
   std::vector<Path> paths = input;
   std::vector<Vec> all;
@@ -232,7 +232,7 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance) {
   }
 
   // Copies of an outline count once: only the first of them nests and is nested.
-  MarkCopies(result.outlines, std::max(1e-5 * result.size, copyTolerance));
+  MarkCopies(result.outlines, std::max(1e-5 * result.size, copyTolerance), softened);
   // Nesting: the depth of an outline is the number of closed outlines around it.
   std::vector<std::vector<Vec>> polygons(result.outlines.size());
   std::vector<Box> boxes(result.outlines.size());

@@ -17,7 +17,8 @@ struct Chained {
 };
 
 // `copyTolerance`: closed outlines running this close to one another all the way round are
-// copies (never less than the chaining's own bound).
-Chained ChainAndNest(const std::vector<Path>& paths, double copyTolerance = 0);
+// copies (never less than the chaining's own bound), also where one softens a corner by a
+// chamfer or fillet no longer than `softened` that the other draws sharp.
+Chained ChainAndNest(const std::vector<Path>& paths, double copyTolerance = 0, double softened = 0);
 
 }  // namespace batch

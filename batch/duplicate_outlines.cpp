@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "batch/corner_features.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -89,8 +90,47 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
     ends.push_back(paths[i].pieces.front().end);
   }
   const Box all = BoxOf(ends);
-  SpatialIndex grid(std::max({tolerance * 4, (all.max.x - all.min.x) / 1000, (all.max.y - all.min.y) / 1000, 1e-12}));
+  const double cell = std::max({tolerance * 4, (all.max.x - all.min.x) / 1000, (all.max.y - all.min.y) / 1000, 1e-12});
+  SpatialIndex grid(cell);
   for (int i : lines) grid.Add({paths[i].pieces.front().start, paths[i].pieces.front().end}, i);
+  // The open paths' ends, each with the direction its path leaves it in.
+  struct End {
+    int path;
+    Vec at, away;
+    double length;  // the whole path's
+  };
+  SpatialIndex pathEnds(cell);
+  std::vector<End> endOf;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].closed || paths[i].pieces.empty()) continue;
+    const Piece &first = paths[i].pieces.front(), &last = paths[i].pieces.back();
+    double length = 0;
+    for (const Piece& p : paths[i].pieces) length += Length(p);
+    for (const auto& [at, away] : {std::pair{first.start, PointAt(first, Length(first) / 2)},
+                                   std::pair{last.end, PointAt(last, Length(last) / 2)}}) {
+      pathEnds.Add(std::vector<Vec>{at, at}, static_cast<int>(endOf.size()));
+      endOf.push_back({static_cast<int>(i), at, Unit(away - at), length});
+    }
+  }
+  // Whether another path's side starts at an end of `inner` that lies along `outer` away from
+  // its ends: `inner` is a side of another outline there (a pocket's side on the plate's edge,
+  // which the plate's longer line runs past), not a side drawn twice. A tiny piece there (a
+  // chamfer of the copy drawn with softened corners) is no side.
+  auto sideOfAnother = [&](int inner, int outer) {
+    const Piece &pi = paths[inner].pieces.front(), &po = paths[outer].pieces.front();
+    const Vec d = Unit(po.end - po.start);
+    for (const Vec at : {pi.start, pi.end}) {
+      if (Distance(at, po.start) <= tolerance || Distance(at, po.end) <= tolerance) continue;
+      for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
+        const End& e = endOf[pathEnds.Tag(item)];
+        if (e.path != inner && e.path != outer && Distance(e.at, at) <= tolerance && std::fabs(Cross(e.away, d)) > 1e-3 &&
+            e.length > 100 * tolerance) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   for (int a : lines) {
     if (paths[a].pieces.empty()) continue;
     const Piece& pa = paths[a].pieces.front();
@@ -105,9 +145,11 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
       const double lo = std::min(t0, t1), hi = std::max(t0, t1);
       if (std::min(la, hi) - std::max(0.0, lo) <= tolerance) continue;  // end to end, or apart
       if (lo >= -tolerance && hi <= la + tolerance) {
+        if (sideOfAnother(b, a)) continue;
         paths[b].pieces.clear();
         found.push_back({b, a, true});
       } else if (lo <= tolerance && hi >= la - tolerance) {
+        if (sideOfAnother(a, b)) continue;
         paths[a].pieces.clear();
         found.push_back({a, b, true});
       } else {
@@ -121,13 +163,18 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
   return found;
 }
 
-void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance) {
+void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance, double softened) {
   std::vector<int> closed;
   std::vector<Box> boxes(outlines.size());
+  // Compared with their softened corners made sharp: one export may chamfer a corner that the
+  // other draws sharp.
+  std::vector<std::vector<Piece>> shapes(outlines.size());
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (!outlines[i].closed || outlines[i].pieces.empty()) continue;
     closed.push_back(static_cast<int>(i));
-    boxes[i] = PiecesBox(outlines[i].pieces);
+    shapes[i] = outlines[i].pieces;
+    if (softened > 0) SharpenCornerFeatures(shapes[i], softened, [](Vec, Vec) { return true; });
+    boxes[i] = PiecesBox(shapes[i]);
   }
   // Groups of copies; each group's first outline stands for it.
   std::vector<int> group(outlines.size());
@@ -142,8 +189,7 @@ void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance) {
           std::fabs(a.max.y - b.max.y) > tolerance) {
         continue;
       }
-      if (RunsAlong(outlines[i].pieces, outlines[j].pieces, tolerance) &&
-          RunsAlong(outlines[j].pieces, outlines[i].pieces, tolerance)) {
+      if (RunsAlong(shapes[i], shapes[j], tolerance) && RunsAlong(shapes[j], shapes[i], tolerance)) {
         const int ri = Root(group, i), rj = Root(group, j);
         group[std::max(ri, rj)] = std::min(ri, rj);
       }
@@ -153,11 +199,34 @@ void MarkCopies(std::vector<OutlineReport>& outlines, double tolerance) {
     const int root = Root(group, i);
     if (root != i) outlines[i].copyOf = root;
   }
+  // What is left of a copy drawn with softened corners once its sides were made one with the
+  // first's (its chamfers and fillets, as open chains) runs along the first: part of the copy.
+  if (!(softened > 0)) return;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i].closed || outlines[i].pieces.empty()) continue;
+    double length = 0;
+    for (const Piece& p : outlines[i].pieces) length += Length(p);
+    // No longer than a softened corner's feature: a longer chain is no leftover but a copy that
+    // failed to close, left for what it is (an open chain in the reliefs' way).
+    if (length > softened) continue;
+    const Box b = PiecesBox(outlines[i].pieces);
+    for (int j : closed) {
+      const Box& a = boxes[j];
+      if (outlines[j].copyOf >= 0 || b.min.x < a.min.x - softened || b.min.y < a.min.y - softened ||
+          b.max.x > a.max.x + softened || b.max.y > a.max.y + softened) {
+        continue;
+      }
+      if (RunsAlong(outlines[i].pieces, outlines[j].pieces, softened)) {
+        outlines[i].copyOf = j;
+        break;
+      }
+    }
+  }
 }
 
 void FollowCopies(std::vector<OutlineReport>& outlines) {
   for (OutlineReport& copy : outlines) {
-    if (copy.copyOf < 0 || !outlines[copy.copyOf].changed) continue;
+    if (copy.copyOf < 0 || !copy.closed || !outlines[copy.copyOf].changed) continue;
     std::vector<Piece> pieces = outlines[copy.copyOf].pieces;
     for (Piece& p : pieces) {
       // A relief piece goes with the side it leaves, a side with the copy's piece along it.

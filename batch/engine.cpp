@@ -33,6 +33,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // A junction whose tangent turns by less than this is smooth, not a corner.
 constexpr double kSharpTurn = 1e-6;
+// A chamfer or fillet no longer than this times D softens a corner the tool cannot follow anyway.
+constexpr double kSoftened = 0.01;
 
 std::string Degrees(double value) {
   char text[32];
@@ -86,8 +88,9 @@ struct Side {
 class Engine {
  public:
   Engine(const std::vector<Path>& paths, const Options& options) : options_(options) {
-    // Outlines closer than this all the way round are one outline drawn twice.
-    Chained chained = ChainAndNest(paths, 1e-3 * options.toolDiameter);
+    // Outlines closer than this all the way round are one outline drawn twice, softened corners
+    // (as below) taken sharp.
+    Chained chained = ChainAndNest(paths, 1e-3 * options.toolDiameter, kSoftened * options.toolDiameter);
     report_.outlines = std::move(chained.outlines);
     report_.chainTolerance = chained.tolerance;
     report_.overlaps = std::move(chained.overlaps);
@@ -624,8 +627,7 @@ class Engine {
     for (int item : others) otherBoxes.push_back(Bounds(index_->PieceOf(item)));
     const double farApart = 2 * std::max(web_, touch_) + Slack();
     bool thin = false;  // reported when nothing touches
-    for (size_t r = 0; r < relief.pieces.size(); ++r) {
-      const Piece& piece = relief.pieces[r];
+    auto clear = [&](const Piece& piece) -> std::optional<Refusal> {
       const Box pieceBox = Bounds(piece);
       for (size_t n = 0; n < others.size(); ++n) {
         if (Gap(pieceBox, otherBoxes[n]) > farApart) continue;
@@ -640,6 +642,19 @@ class Engine {
         }
         thin = thin || (otherOutline && d < web_);
       }
+      return std::nullopt;
+    };
+    // A side lengthened past the corner (the corner relief's circle runs on along a side's line)
+    // bounds what is removed as the relief does: the same clearance and web.
+    if (inPiece.kind == PieceKind::Line && cutIn < -touch_) {
+      if (auto refused = clear(Piece{PieceKind::Line, V, sIn, {}, 0, true, {}, -1})) return *refused;
+    }
+    if (outPiece.kind == PieceKind::Line && cutOut < -touch_) {
+      if (auto refused = clear(Piece{PieceKind::Line, sOut, V, {}, 0, true, {}, -1})) return *refused;
+    }
+    for (size_t r = 0; r < relief.pieces.size(); ++r) {
+      const Piece& piece = relief.pieces[r];
+      if (auto refused = clear(piece)) return *refused;
       for (size_t s = 0; s < inSide.size(); ++s) {
         if (r == 0 && s == 0) continue;  // they meet where the relief leaves the side
         if (PieceDistance(piece, inSide[s]) <= touch_) return Refusal{"no room", "the relief would cross its own side"};
@@ -784,13 +799,11 @@ class Engine {
       OutlineReport& outline = report_.outlines[o];
       if (!outline.closed || !outline.supported || outline.copyOf >= 0 || !outline.issueCode.empty()) continue;
       const double freeLeft = ((SignedArea2(outline.pieces) > 0) == outline.hole) ? 1.0 : -1.0;
-      auto wanted = [&](Vec tin, Vec tout) {
-        const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
-        const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
-        return freeLeft * turn > kSharpTurn && angle >= options_.minAngle - 1e-9 && angle <= options_.maxAngle + 1e-9;
-      };
+      // Every inside corner, also one outside the window: it is one corner, skipped as such
+      // (and given its feature back), not the feature's two junctions.
+      auto wanted = [&](Vec tin, Vec tout) { return freeLeft * std::atan2(Cross(tin, tout), Dot(tin, tout)) > kSharpTurn; };
       std::vector<Piece> drawn = outline.pieces;
-      std::vector<CornerFeature> found = SharpenCornerFeatures(outline.pieces, 0.01 * D_, wanted);
+      std::vector<CornerFeature> found = SharpenCornerFeatures(outline.pieces, kSoftened * D_, wanted);
       if (found.empty()) continue;
       drawnPieces_[static_cast<int>(o)] = std::move(drawn);
       for (CornerFeature& f : found) features_[Key(static_cast<int>(o), f.junction)] = std::move(f);

@@ -256,15 +256,25 @@ def engine_kind_arc(piece):
 
 def write_outline(engine, layout, outline, entities, paths, tolerance):
     """Writes a relieved outline back into its entities (and new ones beside them); an entity
-    whose pieces came back as they were is left alone."""
+    whose pieces came back as they were is left alone. Returns the new pieces of each input
+    path written again, by path."""
     pieces = list(outline.pieces)
+    written = {}
+    n = len(pieces)
+    # A side that meets a relief is written again even where its ends moved by less than the
+    # tolerance (lengthened to the sharp corner of a softened one, or to close a gap): the relief
+    # starts exactly at its end.
+    beside_relief = {pieces[i].source for i in range(n) if not pieces[i].relief and
+                     (pieces[i - 1].relief or pieces[(i + 1) % n].relief)}
     for position, source in enumerate(outline.paths):
         entity = entities[source]
         reversed_ = outline.reversed[position]
         own = _own_run(pieces, source)
         original = list(paths[source].pieces)
-        if len(own) == len(original) and all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
+        if source not in beside_relief and len(own) == len(original) and \
+                all(_same(a, b, tolerance) for a, b in zip(own if not reversed_ else own[::-1], original)):
             continue
+        written[source] = own
         kind = entity.dxftype()
         if kind in ("LWPOLYLINE", "POLYLINE"):
             flipped = _flipped(entity)
@@ -308,6 +318,57 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
                 _new_piece_entity(layout, piece, side, engine)
         if keep is None:
             layout.delete_entity(entity)
+    return written
+
+
+def follow_line(engine, layout, entity, pieces, tolerance):
+    """A LINE drawn again within a side that was written again takes what the side became
+    along its own extent: the side's lines there, clipped to it, and the reliefs' arcs that
+    start or end there. Left as it was, it would close the reliefs off again."""
+    a, b = Vec3(entity.dxf.start), Vec3(entity.dxf.end)
+    length = (b - a).magnitude
+    if length <= tolerance:
+        return
+    u = (b - a) / length
+
+    def along(p):
+        return (Vec3(p.x, p.y, 0) - Vec3(a.x, a.y, 0)).dot(Vec3(u.x, u.y, 0))
+
+    def off(p):
+        return abs((Vec3(p.x, p.y, 0) - Vec3(a.x, a.y, 0)).cross(Vec3(u.x, u.y, 0)).z)
+
+    kept = []
+    for piece in pieces:
+        t0, t1 = sorted((along(piece.start), along(piece.end)))
+        if min(t1, length) - max(t0, 0.0) <= tolerance:
+            continue
+        if piece.kind == engine.PieceKind.Line:
+            # Along the line's own carrier (which the side's may leave by the chaining's
+            # tolerance over its length), not across it.
+            if off(piece.start) > tolerance + 1e-3 * length and off(piece.end) > tolerance + 1e-3 * length:
+                continue
+            if abs(along(piece.end) - along(piece.start)) < (1 - 1e-6) * math.dist((piece.start.x, piece.start.y),
+                                                                                  (piece.end.x, piece.end.y)):
+                continue
+            forward = along(piece.end) >= along(piece.start)
+            lo, hi = max(t0, 0.0), min(t1, length)
+            p, q = (lo, hi) if forward else (hi, lo)
+            line = engine.Piece()
+            line.kind, line.source, line.relief = piece.kind, piece.source, piece.relief
+            line.start = engine.Vec(a.x + u.x * p, a.y + u.y * p)
+            line.end = engine.Vec(a.x + u.x * q, a.y + u.y * q)
+            kept.append(line)
+        else:
+            kept.append(piece)
+    side = _Side(entity)
+    first = next((p for p in kept if p.kind == engine.PieceKind.Line), None)
+    for piece in kept:
+        if piece is first:
+            _set_line(entity, piece, False, side)
+        else:
+            _new_piece_entity(layout, piece, side, engine)
+    if first is None:
+        layout.delete_entity(entity)
 
 
 def _reverse(engine, piece):

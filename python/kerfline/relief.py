@@ -185,8 +185,15 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
             reason_code=None if corner.relieved else reason_codes.identifier(corner.reason_code),
             A=corner.A, B=corner.B, C=corner.C))
     outlines = list(result.outlines)
+    # Named before any outline is written: writing may delete an overlapping line's entity.
+    for overlap in result.overlaps:
+        what = "lies within" if overlap.dropped else "overlaps"
+        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
+        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
+                                 f"{_entities_text(entities, [overlap.over])}: {done}")
+    written = {}
     for index, outline in enumerate(outlines):
-        if not outline.closed:
+        if not outline.closed and outline.copy_of < 0:
             report.left_alone["open_chains"] += 1
             report.not_relieved.append(f"outline {index}: an open chain, whose ends do not meet")
         elif not outline.supported:
@@ -202,12 +209,17 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         if outline.narrow:
             report.not_relieved.append(f"outline {index}: narrower than the tool; the tool fits nowhere in it")
         if outline.changed:
-            geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance)
-    for overlap in result.overlaps:
-        what = "lies within" if overlap.dropped else "overlaps"
-        done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
-        report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
-                                 f"{_entities_text(entities, [overlap.over])}: {done}")
+            written.update(geometry_io.write_outline(engine, target, outline, entities, paths, result.chain_tolerance))
+    # A line drawn again follows what the line it lies within became, through a line lying
+    # within a line lying within it too (a side drawn three times).
+    within = {overlap.path: overlap.over for overlap in result.overlaps if overlap.dropped}
+    for path, over in within.items():
+        seen = {path}
+        while over not in written and over in within and over not in seen:
+            seen.add(over)
+            over = within[over]
+        if over in written and entities[path].dxftype() == "LINE":
+            geometry_io.follow_line(engine, target, entities[path], written[over], result.chain_tolerance)
     inserts = _inserts_with_curves(doc, target, wanted)
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):

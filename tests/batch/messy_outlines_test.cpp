@@ -255,4 +255,105 @@ TEST(BatchCornerFeatures, AChamferFarBelowTheToolIsRelievedAtTheSharpCornerAndSt
   EXPECT_TRUE(chamfer);
 }
 
+TEST(BatchCopies, APocketDrawnAgainWithAChamferedCornerIsStillACopy) {
+  // D = 6: a 20 x 20 pocket, one corner cut by a 0.02 chamfer (below D / 100), and again on
+  // another layer with that corner sharp, as loose lines 1e-4 off. The copy runs 0.01 off the
+  // first at that corner, more than D / 1000, but along the sharp corner the chamfer rounds: one
+  // hole, its four corners relieved, the copy given the same reliefs. Drawn as loose lines too
+  // (over the copy: sides of both would chain into corners a hair off 90°), the chamfered one's
+  // sides each lie within the copy's and are made one with them: its chamfer, left over as an
+  // open chain, is part of the copy, no open chain in any relief's way.
+  const double c = 0.02;
+  const std::vector<Vec> chamfered{{30, 30}, {50, 30}, {50, 50 - c}, {50 - c, 50}, {30, 50}};
+  for (bool loose : {false, true})
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    const double e = loose ? 0 : 1e-4;
+    const std::vector<Vec> sharp{{30 - e, 30 - e}, {50 + e, 30 - e}, {50 + e, 50 + e}, {30 - e, 50 + e}};
+    std::vector<Path> paths{Square(0, 0, 100)};
+    if (!loose) paths.push_back(batch_test::Polygon(chamfered));
+    for (size_t i = 0; loose && i < chamfered.size(); ++i) paths.push_back(Lines({chamfered[i], chamfered[(i + 1) % 5]}, false));
+    for (size_t i = 0; i < sharp.size(); ++i) paths.push_back(Lines({sharp[(i + 1) % 4], sharp[i]}, false));
+    const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
+    EXPECT_EQ(report.openChains, 0) << loose;
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.holes, 1);
+    ASSERT_EQ(report.corners.size(), 4u) << loose;
+    for (const auto& corner : report.corners) EXPECT_TRUE(corner.relieved) << loose << ": " << corner.reason;
+    int copies = 0;
+    for (const auto& o : report.outlines) {
+      if (o.copyOf < 0) continue;
+      ++copies;
+      EXPECT_EQ(o.changed, o.closed);
+    }
+    EXPECT_EQ(copies, 1);
+  }
+}
+
+TEST(BatchCornerFeatures, AChamferedCornerOutsideTheWindowIsOneCornerSkippedWithItsChamfer) {
+  // A trapezoid pocket, D = 6: free angles of 45° at its long side, 135° at its short one, where
+  // one corner is cut by a 0.02 chamfer into two junctions of 157.5°. That corner is one corner
+  // of 135°, outside the window, and keeps its chamfer.
+  const double c = 0.02, s = c / std::sqrt(2.0);
+  const std::vector<Path> paths{Square(0, 0, 100),
+                                batch_test::Polygon({{30, 30}, {70, 30}, {60 + s, 40 - s}, {60 - c, 40}, {40, 40}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Arc));
+  ASSERT_EQ(report.corners.size(), 4u);
+  for (const auto& corner : report.corners) {
+    const bool wide = corner.point.y > 35;
+    EXPECT_NEAR(corner.angle, wide ? 135 : 45, 1e-6) << corner.point.x << ", " << corner.point.y;
+    EXPECT_EQ(corner.relieved, !wide) << corner.reason;
+    if (wide) {
+      EXPECT_EQ(corner.reasonCode.rfind("angle outside", 0), 0u) << corner.reasonCode;
+    }
+  }
+  bool chamfer = false;
+  for (const Piece& p : report.outlines[1].pieces) {
+    chamfer = chamfer || (batch::Distance(p.start, {60 + s, 40 - s}) < 1e-12 && batch::Distance(p.end, {60 - c, 40}) < 1e-12);
+  }
+  EXPECT_TRUE(chamfer);
+}
+
+TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
+  // A 100 x 60 plate of loose lines and a 20 x 10 notch of loose lines drawn as a pocket whose
+  // bottom lies along the plate's bottom line: the notch's sides start where its bottom ends, in
+  // the middle of the plate's line, so the bottom is the notch's own side, not the plate's drawn
+  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6).
+  std::vector<Path> paths;
+  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {100, 0}},   {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}},
+                                               {{0, 60}, {0, 0}},    {{40, 0}, {60, 0}},    {{60, 0}, {60, 10}},
+                                               {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}};
+  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
+    EXPECT_EQ(report.openChains, 0);
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.holes, 1);
+    EXPECT_TRUE(report.overlaps.empty());
+    ASSERT_EQ(report.corners.size(), 2u);
+    for (const auto& c : report.corners) {
+      EXPECT_NEAR(c.point.y, 10, 1e-12);
+      EXPECT_TRUE(c.relieved) << c.reason;
+    }
+  }
+}
+
+TEST(BatchWeb, ASideLengthenedPastItsCornerKeepsTheWebToAPocketBeside) {
+  // D = 6: a 40 x 30 pocket with another 0.3 above its top side, from x = 38.5 on. At the top
+  // left corner (40, 50) the corner relief along the left side lengthens the top side's line
+  // past the corner to x = 37, 0.3 under the other pocket from 38.5 to 40: less than D / 10.
+  // Along the top side it lengthens the left side's line up to y = 53, across the other
+  // pocket's bottom. Both are refused, the corner skipped.
+  const std::vector<Path> paths{Square(0, 0, 120), batch_test::Polygon({{40, 20}, {80, 20}, {80, 50}, {40, 50}}),
+                                batch_test::Polygon({{38.5, 50.3}, {60, 50.3}, {60, 70}, {38.5, 70}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(6, Pattern::Corner));
+  bool found = false;
+  for (const auto& c : report.corners) {
+    if (c.point.x != 40 || c.point.y != 50) continue;
+    found = true;
+    EXPECT_FALSE(c.relieved);
+    EXPECT_TRUE(c.reasonCode == "thin web" || c.reasonCode == "no room") << c.reason;
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace

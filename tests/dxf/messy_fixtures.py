@@ -181,6 +181,48 @@ def small_pockets_side_by_side(path):
     return {"corners": 4, "relieved": 2, "outlines": 3, "holes": 2}
 
 
+def overlap_inside_a_relief(path):
+    """A 40 x 20 pocket of loose lines whose bottom side is two lines overlapping by 1.5, the
+    second only 3 long: trimmed to 1.5, it lies wholly within the arc relief (3 along, D = 6) of
+    the lower right corner, which takes its place."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 100, 60), close=True)
+    for a, b in (((20, 20), (58.5, 20)), ((57, 20), (60, 20)), ((60, 20), (60, 40)), ((60, 40), (20, 40)),
+                 ((20, 40), (20, 20))):
+        msp.add_line(a, b, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
+
+
+def side_drawn_twice_under_reliefs(path):
+    """A 40 x 20 pocket of loose lines whose bottom side is drawn twice again on layer DUP, once
+    reversed and once a little short of one end: the reliefs of both lower corners are built along
+    it (the longer side), and the lines drawn again must follow, not close them off."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 100, 60), close=True)
+    add_loose_polygon(msp, rect(20, 20, 40, 20), shuffle_seed=6, layer="CUT")
+    msp.add_line((60, 20), (20, 20), dxfattribs={"layer": "DUP"})
+    msp.add_line((20, 20), (59.9, 20), dxfattribs={"layer": "DUP"})
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
+
+
+def chamfer_shorter_than_the_gaps(path):
+    """A 200 x 120 plate (ends up to 0.0023 apart join) with a 40 x 30 pocket of loose lines whose
+    lower right corner is cut by a chamfer 0.0028 long: its sides are lengthened by 0.002 to the
+    sharp corner, less than the gaps that close, and the relief there starts at that corner."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 200, 120), close=True)
+    for a, b in (((20, 20), (59.998, 20)), ((59.998, 20), (60, 20.002)), ((60, 20.002), (60, 50)), ((60, 50), (20, 50)),
+                 ((20, 50), (20, 20))):
+        msp.add_line(a, b, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+    return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
+
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
@@ -191,4 +233,7 @@ ALL = {
     "softened_corners": softened_corners,
     "pockets_shorter_than_two_reliefs": pockets_shorter_than_two_reliefs,
     "small_pockets_side_by_side": small_pockets_side_by_side,
+    "overlap_inside_a_relief": overlap_inside_a_relief,
+    "side_drawn_twice_under_reliefs": side_drawn_twice_under_reliefs,
+    "chamfer_shorter_than_the_gaps": chamfer_shorter_than_the_gaps,
 }

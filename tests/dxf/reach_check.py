@@ -9,12 +9,15 @@ from shapely.validation import make_valid
 CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
 
 
-def material(filename, layout_name=None, sagitta=1e-4):
+def material(filename, layout_name=None, sagitta=1e-4, reference=None, sliver=1e-2):
     """The material as the drawing shows it, even-odd over its rings: each closed entity is a
     ring, and the loose curves (lines, arcs, open polylines) are made into rings by shapely's
-    polygonize. A ring that is another drawn again (all but a sliver the same) counts once."""
+    polygonize. A ring that is another drawn again (all but a sliver the same) counts once.
+    With a `reference` (the material the drawing was made from) it is `faces_like` instead."""
     doc = ezdxf.readfile(filename)
     layout = doc.layouts.get(layout_name) if layout_name else doc.modelspace()
+    if reference is not None:
+        return faces_like(layout, reference, sagitta, sliver=sliver)
     rings, strings, ends = [], [], []
     for e in layout:
         if e.dxftype() not in CURVES:
@@ -35,13 +38,46 @@ def material(filename, layout_name=None, sagitta=1e-4):
         rings += [Polygon(face.exterior) for face in polygonize(unary_union(strings))]
     distinct = []
     for ring in rings:
-        if ring.area > 0 and not any(ring.symmetric_difference(other).area < 1e-4 * max(ring.area, other.area)
-                                     for other in distinct):
+        if ring.area > 0 and not any(_same_ring(ring, other) for other in distinct):
             distinct.append(ring)
     region = Polygon()
     for ring in distinct:
         region = region.symmetric_difference(ring)
     return region
+
+
+def faces_like(layout, reference, sagitta=1e-4, width=1e-3, sliver=1e-2):
+    """The material of a drawing whose outlines share sides, overlap or run on as loose lines at
+    slight angles (where even-odd over rings fails): every curve is a line of the given width
+    (wider than the gaps a CAM program closes), the regions between them are the drawing's
+    faces, and a face is free where any of it thicker than twice `sliver` (the noise: softened
+    corners, copies drawn a little off) is free in the reference: reliefs only remove material, so a face of material never reaches into the
+    reference's free region (while a relief larger than a small pocket puts most of the pocket's
+    face in the reference's material)."""
+    lines = []
+    for e in layout:
+        if e.dxftype() in CURVES:
+            pts = [(v.x, v.y) for v in ezpath.make_path(e).flattening(sagitta)]
+            if len(pts) >= 2:
+                lines.append(LineString(pts))
+    drawn = unary_union(lines).buffer(width / 2, resolution=2)
+    minx, miny, maxx, maxy = drawn.bounds
+    faces = parts(box(minx - 1, miny - 1, maxx + 1, maxy + 1).difference(drawn))
+    free = box(minx - 2, miny - 2, maxx + 2, maxy + 2).difference(reference)
+    solid = [f for f in faces if f.intersection(free).buffer(-sliver).is_empty]
+    grown = unary_union(solid).buffer(width / 2, resolution=2)
+    # Growing the faces back leaves specks where three of them met: no holes of the drawing.
+    return unary_union([Polygon(p.exterior, [r for r in p.interiors if Polygon(r).area > width * width])
+                        for p in parts(grown) if p.area > width * width])
+
+
+def _same_ring(ring, other, sliver=1e-3):
+    """Whether two rings are one drawn twice: all but a sliver the same (a copy drawn a little off
+    differs by slivers along its sides, no wider than the offset)."""
+    if max(abs(a - b) for a, b in zip(ring.bounds, other.bounds)) > 2 * sliver:
+        return False
+    difference = ring.symmetric_difference(other)
+    return difference.area < 1e-4 * max(ring.area, other.area) or difference.buffer(-sliver).is_empty
 
 
 def _joined(ends, point, tolerance=1e-3):
@@ -52,15 +88,22 @@ def _joined(ends, point, tolerance=1e-3):
     return point
 
 
-def reach_distance(material_region, point, diameter, tolerance=1e-3):
-    """How far the corner point lies from where a tool of the diameter can have its center. The
-    tool is taken a little smaller (by the relative tolerance), for the arcs' chords and for
-    reliefs that are exactly the tool's circle, whose centers erode to a single point."""
+def reach_distance(material_region, point, diameter, tolerance=1e-3, centers=None):
+    """How far the corner point lies from where a tool of the diameter can have its center
+    (`tool_centers`, which a caller checking many corners works out once)."""
+    if centers is None:
+        centers = tool_centers(material_region, diameter, tolerance)
+    return centers.distance(Point(point))
+
+
+def tool_centers(material_region, diameter, tolerance=1e-3):
+    """Where a tool of the diameter can have its center. The tool is taken a little smaller (by
+    the relative tolerance), for the arcs' chords and for reliefs that are exactly the tool's
+    circle, whose centers erode to a single point."""
     minx, miny, maxx, maxy = material_region.bounds
     frame = box(minx - 4 * diameter, miny - 4 * diameter, maxx + 4 * diameter, maxy + 4 * diameter)
     free = frame.difference(material_region)
-    centers = free.buffer(-diameter / 2 * (1 - tolerance), resolution=64)
-    return centers.distance(Point(point))
+    return free.buffer(-diameter / 2 * (1 - tolerance), resolution=64)
 
 
 def parts(region):
@@ -79,12 +122,18 @@ def rings(region):
     return found
 
 
-def web_near(before, after, point, diameter):
+def web_near(before, after, point, diameter, removed=None):
     """What a relief at the point removed, and the least distance from it to any outline but its
-    own (the one it touches): (touching outlines, least web)."""
-    near = before.difference(after).intersection(Point(point).buffer(1.5 * diameter * (1 + 1e-3)))
+    own (the one it touches): (touching outlines, least web). `removed` is before less after,
+    for a caller checking many corners."""
+    if removed is None:
+        removed = before.difference(after)
+    near = removed.intersection(Point(point).buffer(1.5 * diameter * (1 + 1e-3)))
+    # Without hairlines along sides that were written again (their material rebuilt a little
+    # differently), which would join the relief to sides it never reaches.
+    near = near.buffer(-1e-5 * diameter).buffer(1e-5 * diameter)
     # The corner point is the chained vertex, which lies up to half a closed gap off the lines.
-    removed = unary_union([p for p in parts(near) if p.distance(Point(point)) < 1e-4 * diameter])
+    removed = unary_union([p for p in parts(near) if p.distance(Point(point)) < 2e-4 * diameter])
     touching, web = 0, float("inf")
     for ring in rings(after):
         d = ring.distance(removed)

@@ -167,3 +167,38 @@ def test_a_side_runs_on_across_a_side_two_pockets_share(scratch, pattern):
     from shapely.geometry import box
     assert removed.intersection(box(26 + 1e-6, 0, 60, 40)).area < 1e-9
     assert removed.area == pytest.approx(math.pi * 9 if pattern == "arc" else 36, rel=1e-3)
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_line_drawn_again_within_a_relieved_side_follows_the_reliefs(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "side_drawn_twice_under_reliefs", pattern)
+    assert status == 0 and len(relieved(report)) == expected["relieved"]
+    assert any("lies within" in d for d in report["duplicates"])
+    # Nothing drawn across a relief's opening: rebuilt face by face from every curve of the
+    # output, the material leaves the tool its reach at each corner.
+    from shapely.geometry import box
+    clean = box(0, 0, 100, 60).difference(box(20, 20, 60, 40))
+    after = reach_check.material(output, reference=clean, sliver=0.01 * test_fixtures.D)
+    for c in relieved(report):
+        assert reach_check.reach_distance(after, c["point"], test_fixtures.D) <= test_fixtures.D / 2 * (1 + 4e-3), c
+
+
+def test_an_overlapping_line_that_a_relief_takes_the_place_of_is_still_reported(scratch):
+    source, output, expected, status, report = run(scratch, "overlap_inside_a_relief", "arc")
+    assert status == 0 and report["error"] is None
+    assert len(relieved(report)) == expected["relieved"]
+    assert any("overlaps" in d and "trimmed" in d for d in report["duplicates"]), report["duplicates"]
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_side_lengthened_to_a_softened_corner_meets_its_relief_exactly(scratch, pattern):
+    source, output, expected, status, report = run(scratch, "chamfer_shorter_than_the_gaps", pattern)
+    assert status == 0 and len(relieved(report)) == expected["relieved"]
+    # The pocket's loose pieces meet end to end, as the file drew them: no gap left beside a relief.
+    ends = []
+    for e in ezdxf.readfile(output).modelspace():
+        if e.dxf.layer == "CUT":
+            ends += [(p.x, p.y) for p in (e.start_point, e.end_point)] if e.dxftype() == "ARC" else \
+                [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+    for p in ends:
+        assert sum(math.dist(p, q) < 1e-6 for q in ends) == 2, p

@@ -1,0 +1,23 @@
+"""Generated sheets (sheet_generator: pockets of every kind, loose lines and polylines, the noise
+of real exports) through kerfline-dxf with every pattern, each checked with shapely against the
+clean outlines it was drawn from (sheet_check). A fixed set of seeds; the seeds that found a
+fault stay in it:
+2  a notch's bottom along the plate's edge line taken for a side drawn twice (an open chain)
+3  a line drawn twice left across a relief; a copy with a chamfered corner nested in its first
+5  a line lying within a line lying within the relieved side, left across the relief
+6, 13, 17  a side lengthened past its corner leaving less than the web to a pocket beside
+7  a side lengthened to a softened corner by less than the gaps, left short of its relief
+8  an overlapping line a relief took the place of: the file failed
+9, 12  the checker's own (a speck of the noise in the drawing as much as after; a copy of a
+       pocket taking its first's form at a filleted corner)"""
+import pytest
+
+import sheet_check
+
+SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
+
+
+@pytest.mark.parametrize("pattern", sheet_check.PATTERNS)
+@pytest.mark.parametrize("seed", SEEDS)
+def test_a_generated_sheet_is_relieved_soundly(scratch, seed, pattern):
+    assert sheet_check.problems(scratch, seed, pattern) == []
