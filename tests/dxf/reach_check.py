@@ -7,6 +7,8 @@ from shapely.ops import polygonize, unary_union
 from shapely.validation import make_valid
 
 CURVES = ("LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE")
+# The width `faces_like` gives every curve: more than the gaps a CAM program closes (5e-4 here).
+LINE_WIDTH = 1e-3
 
 
 def material(filename, layout_name=None, sagitta=1e-4, reference=None, sliver=1e-2):
@@ -46,7 +48,7 @@ def material(filename, layout_name=None, sagitta=1e-4, reference=None, sliver=1e
     return region
 
 
-def faces_like(layout, reference, sagitta=1e-4, width=1e-3, sliver=1e-2):
+def faces_like(layout, reference, sagitta=1e-4, width=LINE_WIDTH, sliver=1e-2):
     """The material of a drawing whose outlines share sides, overlap or run on as loose lines at
     slight angles (where even-odd over rings fails): every curve is a line of the given width
     (wider than the gaps a CAM program closes), the regions between them are the drawing's
@@ -66,9 +68,13 @@ def faces_like(layout, reference, sagitta=1e-4, width=1e-3, sliver=1e-2):
     free = box(minx - 2, miny - 2, maxx + 2, maxy + 2).difference(reference)
     solid = [f for f in faces if f.intersection(free).buffer(-sliver).is_empty]
     grown = unary_union(solid).buffer(width / 2, resolution=2)
-    # Growing the faces back leaves specks where three of them met: no holes of the drawing.
-    return unary_union([Polygon(p.exterior, [r for r in p.interiors if Polygon(r).area > width * width])
-                        for p in parts(grown) if p.area > width * width])
+    # Growing the faces back leaves specks where three of them met, and a copy's sharp corner
+    # crossing its first's chamfer closes one a sliver across: pieces and holes of the noise, not
+    # of the drawing (which one merges with the material and which stands alone is a matter of
+    # the overlay's rounding, not the same in two drawings that differ elsewhere).
+    speck = max(width, sliver) ** 2
+    return unary_union([Polygon(p.exterior, [r for r in p.interiors if Polygon(r).area > speck])
+                        for p in parts(grown) if p.area > speck])
 
 
 def _same_ring(ring, other, sliver=1e-3):
@@ -130,8 +136,9 @@ def web_near(before, after, point, diameter, removed=None):
         removed = before.difference(after)
     near = removed.intersection(Point(point).buffer(1.5 * diameter * (1 + 1e-3)))
     # Without hairlines along sides that were written again (their material rebuilt a little
-    # differently), which would join the relief to sides it never reaches.
-    near = near.buffer(-1e-5 * diameter).buffer(1e-5 * diameter)
+    # differently, or a side's end moved onto a closed gap's vertex: up to the gap, 5e-4), which
+    # would join the relief to sides it never reaches.
+    near = near.buffer(-1e-4 * diameter).buffer(1e-4 * diameter)
     # The corner point is the chained vertex, which lies up to half a closed gap off the lines.
     removed = unary_union([p for p in parts(near) if p.distance(Point(point)) < 2e-4 * diameter])
     touching, web = 0, float("inf")

@@ -182,18 +182,24 @@ def problems(folder, seed, pattern):
         touching, web = reach_check.web_near(before, after, c["point"], D, removed=removed)
         if touching != 1 or web < D / 10 * (1 - 1e-3):
             found.append(f"corner {c['point']}: touches {touching} outlines, web {web:.4g}")
+    a, b = ezdxf.readfile(source), ezdxf.readfile(output)
+    drawn = {name: unary_union(_curves(doc)) for name, doc in (("before", a), ("after", b))}
+    # Within the width of the drawing's own lines it does not tell material from free: an outline
+    # and its copy drawn a little off bound a strip there, which the copy taking its first's form
+    # moves the material's edge across, along the whole outline; a side's end moved onto a closed
+    # gap's vertex tilts it by as much.
+    unclear = drawn["before"].buffer(reach_check.LINE_WIDTH / 2)
     allowed = unary_union([Point(c["point"]).buffer(1.5 * D + 1e-3 * D) for c in relieved])
-    stray = removed.difference(allowed).area
+    stray = removed.difference(allowed).difference(unclear).area
     if stray > 1e-3 * D * D:
         found.append(f"material removed away from every relieved corner: {stray:.4g}")
-    if after.difference(before).area > 1e-3 * D * D:
-        found.append(f"material added: {after.difference(before).area:.4g}")
+    added = after.difference(before).difference(unclear).area
+    if added > 1e-3 * D * D:
+        found.append(f"material added: {added:.4g}")
     # Nothing but the changed outlines' entities changed; away from the reliefs, only by what
     # handling curves drawn twice as one does (an overlapping line trimmed, a copy of an outline
     # drawn with its first's corners, within D/100).
-    a, b = ezdxf.readfile(source), ezdxf.readfile(output)
     old, new = test_fixtures.entity_state(a, "Model"), test_fixtures.entity_state(b, "Model")
-    drawn = {name: unary_union(_curves(doc)) for name, doc in (("before", a), ("after", b))}
     for handle, (kind, attribs) in old.items():
         if new.get(handle) == (kind, attribs):
             continue

@@ -9,12 +9,15 @@ fault stay in it:
 7  a side lengthened to a softened corner by less than the gaps, left short of its relief
 8  an overlapping line a relief took the place of: the file failed
 9, 12  the checker's own (a speck of the noise in the drawing as much as after; a copy of a
-       pocket taking its first's form at a filleted corner)"""
+       pocket taking its first's form at a filleted corner)
+33, 34 the checker's own (a speck where a copy's sharp corner crosses its first's chamfer, standing
+       alone in one drawing and not in the other; a side's end moved onto a closed gap's vertex
+       taken for part of the relief beside another pocket)"""
 import pytest
 
 import sheet_check
 
-SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
+SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17, 33, 34] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
 
 
 @pytest.mark.parametrize("pattern", sheet_check.PATTERNS)
