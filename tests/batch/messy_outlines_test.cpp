@@ -177,6 +177,54 @@ TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereThe
   for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
 }
 
+TEST(BatchJoinedOpenings, PocketsSharingASideHaveNoCornerWhereAClosedGapBendsTheirOuterLineByMicroradians) {
+  // A 10 x 10 pocket and a 10 x 12 one beside it sharing x = 10, their tops one line y = 10
+  // but for the right pocket's top-left vertex, 5e-5 high (a gap closed there): its top turns
+  // by 5e-6 rad, so the two openings make 180° - 2.9e-4° at (10, 10), straight. Corners: the
+  // left pocket's two at x = 0 and the right pocket's three away from it.
+  const double e = 5e-5;
+  const std::vector<Path> paths{Square(-20, -20, 60), Square(0, 0, 10),
+                                batch_test::Polygon({{10, -2}, {20, -2}, {20, 10}, {10, 10 + e}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  std::vector<std::pair<double, double>> points;
+  for (const auto& c : report.corners) {
+    EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+    points.push_back({c.point.x, c.point.y});
+  }
+  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 10}, {10, -2}, {20, -2}, {20, 10}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+}
+
+TEST(BatchCrossings, PocketsSharingASideCrossNothingWhereOneRunsOffItByLessThanTheTolerance) {
+  // Two 10 x 10 pockets side by side, the right one's bottom-left vertex 2e-4 off the shared
+  // line x = 10 into itself (a gap closed there; its side turns by 2.5e-5 rad); and a 10 x 8
+  // pocket under a 10 x 10 one sharing its top, whose top-right corner is a fillet of radius
+  // 0.006 that the upper pocket's sharp corner (10, 0) lies 2.5e-3 from (within the chaining
+  // tolerance, 1e-5 of the 400 wide plate). Neither crosses the other: each pair makes one
+  // opening with corners at its ends only.
+  const Path plate = Square(-200, -200, 400), upper = Square(0, 0, 10);
+  Path below = batch_test::Polygon({{0, -8}, {10, -8}, {10, -0.006}, {9.994, 0}, {0, 0}});
+  below.pieces[2].kind = batch::PieceKind::Arc;
+  below.pieces[2].center = {9.994, -0.006};
+  below.pieces[2].radius = 0.006;
+  const std::vector<std::pair<std::vector<Path>, std::vector<std::pair<double, double>>>> cases{
+      {{plate, upper, batch_test::Polygon({{10.0002, 2}, {20, 2}, {20, 10}, {10, 10}})},
+       {{0, 0}, {0, 10}, {10, 0}, {20, 2}, {20, 10}}},
+      {{plate, upper, below}, {{0, 10}, {10, 10}, {0, -8}, {10, -8}}}};
+  for (const auto& [paths, expected] : cases) {
+    const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+    for (const auto& o : report.outlines) EXPECT_EQ(o.issueCode, "") << o.issue;
+    std::vector<std::pair<double, double>> points;
+    for (const auto& c : report.corners) {
+      EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+      points.push_back({c.point.x, c.point.y});
+    }
+    EXPECT_EQ(points.size(), expected.size());
+    for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+  }
+}
+
 TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
   // The last two cross through vertices: a pocket with two vertices on the plate's top edge,
   // and a figure eight whose sides cross at a vertex it passes twice; a pocket touching the
