@@ -365,13 +365,19 @@ TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
   // A 100 x 60 plate of loose lines and a 20 x 10 notch of loose lines drawn as a pocket whose
   // bottom lies along the plate's bottom line: the notch's sides start where its bottom ends, in
   // the middle of the plate's line, so the bottom is the notch's own side, not the plate's drawn
-  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6).
-  std::vector<Path> paths;
-  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {100, 0}},   {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}},
-                                               {{0, 60}, {0, 0}},    {{40, 0}, {60, 0}},    {{60, 0}, {60, 10}},
-                                               {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}};
-  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6). So too
+  // with the notch's bottom corners cut by 0.01 chamfers (tiny pieces, no sides): its sides
+  // start past them.
+  const std::vector<std::pair<Vec, Vec>> plate{{{0, 0}, {100, 0}}, {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}}, {{0, 60}, {0, 0}}};
+  const double t = 0.01;
+  for (const auto& notch : std::vector<std::vector<std::pair<Vec, Vec>>>{
+           {{{40, 0}, {60, 0}}, {{60, 0}, {60, 10}}, {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}},
+           {{{40 + t, 0}, {60 - t, 0}}, {{60 - t, 0}, {60, t}}, {{60, t}, {60, 10}}, {{60, 10}, {40, 10}},
+            {{40, 10}, {40, t}}, {{40, t}, {40 + t, 0}}}})
   for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    std::vector<Path> paths;
+    for (const auto& [a, b] : plate) paths.push_back(Lines({a, b}, false));
+    for (const auto& [a, b] : notch) paths.push_back(Lines({a, b}, false));
     const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
     EXPECT_EQ(report.openChains, 0);
     EXPECT_EQ(report.parts, 1);
