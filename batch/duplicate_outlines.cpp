@@ -141,7 +141,7 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
     }
     return false;
   };
-  // Whether another path's side starts at an end of `inner` that lies along `outer` away from
+  // Whether another path's side starts at an end of `inner` that lies along `outer` between
   // its ends: `inner` is a side of another outline there (a pocket's side on the plate's edge,
   // which the plate's longer line runs past), not a side drawn twice. A tiny piece there is no
   // side, but the side that starts past it is, unless it is drawn twice itself (a chamfer of the
@@ -150,7 +150,8 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
     const Piece &pi = paths[inner].pieces.front(), &po = paths[outer].pieces.front();
     const Vec d = Unit(po.end - po.start);
     for (const Vec at : {pi.start, pi.end}) {
-      if (Distance(at, po.start) <= tolerance || Distance(at, po.end) <= tolerance) continue;
+      const double t = Dot(d, at - po.start);
+      if (t <= tolerance || t >= Length(po) - tolerance) continue;  // at or past an end of outer
       if (sideLeaves(at, d, inner, outer, -1, [&](const End& e) { return e.length > 100 * tolerance; })) return true;
       for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
         const int tag = pathEnds.Tag(item);
@@ -187,6 +188,9 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
         paths[a].pieces.clear();
         found.push_back({a, b, true});
       } else {
+        // Overlapping in part: two pockets sharing a stretch of a side, or one side drawn as
+        // two lines.
+        if (sideOfAnother(b, a) || sideOfAnother(a, b)) continue;
         // The end of b that lies along a moves to a's end on that side.
         Vec& inside = (t0 > 0 && t0 < la) ? pb.start : pb.end;
         inside = lo < 0 ? pa.start : pa.end;

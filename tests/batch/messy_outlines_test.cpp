@@ -391,6 +391,29 @@ TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
   }
 }
 
+TEST(BatchCopies, PocketsSharingPartOfASideAsLooseLinesKeepBothSides) {
+  // Loose lines: a 10 x 10 pocket and a 10 x 9 one beside it whose left side (10, -3)-(10, 6)
+  // runs along the first's right side (10, 0)-(10, 10) for 6 of it and on below: the two lines
+  // overlap in part, but other sides start at the ends that lie along the other line, so each is
+  // its own pocket's side, not one side drawn as two lines. Two holes, six corners relieved.
+  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {10, 0}},  {{10, 0}, {10, 10}},  {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}},
+                                               {{10, 6}, {10, -3}}, {{10, -3}, {20, -3}}, {{20, -3}, {20, 6}}, {{20, 6}, {10, 6}}};
+  std::vector<Path> paths{Square(-20, -20, 60)};
+  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 2);
+  EXPECT_TRUE(report.overlaps.empty());
+  std::vector<std::pair<double, double>> points;
+  for (const auto& c : report.corners) {
+    EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+    points.push_back({c.point.x, c.point.y});
+  }
+  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 10}, {10, 10}, {10, -3}, {20, -3}, {20, 6}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+}
+
 TEST(BatchWeb, ASideLengthenedPastItsCornerKeepsTheWebToAPocketBeside) {
   // D = 6: a 40 x 30 pocket with another 0.3 above its top side, from x = 38.5 on. At the top
   // left corner (40, 50) the corner relief along the left side lengthens the top side's line
