@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -112,19 +113,53 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
       endOf.push_back({static_cast<int>(i), at, Unit(away - at), length});
     }
   }
-  // Whether another path's side starts at an end of `inner` that lies along `outer` away from
+  // Whether the loose line `path` lies along another loose line (is a side drawn twice), or was
+  // already made one with one.
+  auto alongAnother = [&](int path) {
+    if (paths[path].pieces.empty()) return true;
+    if (!IsLooseLine(paths[path])) return false;
+    const Piece& pa = paths[path].pieces.front();
+    const Vec d = Unit(pa.end - pa.start);
+    for (int item : grid.Near(Grown(BoxOf({pa.start, pa.end}), tolerance))) {
+      const int b = grid.Tag(item);
+      if (b == path || paths[b].pieces.empty()) continue;
+      const Piece& pb = paths[b].pieces.front();
+      if (std::fabs(Cross(d, pb.start - pa.start)) > tolerance || std::fabs(Cross(d, pb.end - pa.start)) > tolerance) continue;
+      const double t0 = Dot(d, pb.start - pa.start), t1 = Dot(d, pb.end - pa.start);
+      if (std::min(Length(pa), std::max(t0, t1)) - std::max(0.0, std::min(t0, t1)) > tolerance) return true;
+    }
+    return false;
+  };
+  // A side leaving `at` across the direction d: a path end there, not of `inner` or `outer`.
+  auto sideLeaves = [&](Vec at, Vec d, int inner, int outer, int also, const std::function<bool(const End&)>& wanted) {
+    for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
+      const End& e = endOf[pathEnds.Tag(item)];
+      if (e.path != inner && e.path != outer && e.path != also && Distance(e.at, at) <= tolerance &&
+          std::fabs(Cross(e.away, d)) > 1e-3 && wanted(e)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // Whether another path's side starts at an end of `inner` that lies along `outer` between
   // its ends: `inner` is a side of another outline there (a pocket's side on the plate's edge,
-  // which the plate's longer line runs past), not a side drawn twice. A tiny piece there (a
-  // chamfer of the copy drawn with softened corners) is no side.
+  // which the plate's longer line runs past), not a side drawn twice. A tiny piece there is no
+  // side, but the side that starts past it is, unless it is drawn twice itself (a chamfer of the
+  // copy drawn with softened corners, between two of the copy's sides).
   auto sideOfAnother = [&](int inner, int outer) {
     const Piece &pi = paths[inner].pieces.front(), &po = paths[outer].pieces.front();
     const Vec d = Unit(po.end - po.start);
     for (const Vec at : {pi.start, pi.end}) {
-      if (Distance(at, po.start) <= tolerance || Distance(at, po.end) <= tolerance) continue;
+      const double t = Dot(d, at - po.start);
+      if (t <= tolerance || t >= Length(po) - tolerance) continue;  // at or past an end of outer
+      if (sideLeaves(at, d, inner, outer, -1, [&](const End& e) { return e.length > 100 * tolerance; })) return true;
       for (int item : pathEnds.Near(Grown(Box{at, at}, tolerance))) {
-        const End& e = endOf[pathEnds.Tag(item)];
-        if (e.path != inner && e.path != outer && Distance(e.at, at) <= tolerance && std::fabs(Cross(e.away, d)) > 1e-3 &&
-            e.length > 100 * tolerance) {
+        const int tag = pathEnds.Tag(item);
+        const End& tiny = endOf[tag];
+        if (tiny.path == inner || tiny.path == outer || Distance(tiny.at, at) > tolerance || tiny.length > 100 * tolerance) continue;
+        const End& past = endOf[tag ^ 1];  // the tiny path's other end
+        if (sideLeaves(past.at, d, inner, outer, tiny.path,
+                       [&](const End& e) { return e.length > 100 * tolerance && !alongAnother(e.path); })) {
           return true;
         }
       }
@@ -153,6 +188,9 @@ std::vector<OverlapReport> MergeOverlaps(std::vector<Path>& paths, double tolera
         paths[a].pieces.clear();
         found.push_back({a, b, true});
       } else {
+        // Overlapping in part: two pockets sharing a stretch of a side, or one side drawn as
+        // two lines.
+        if (sideOfAnother(b, a) || sideOfAnother(a, b)) continue;
         // The end of b that lies along a moves to a's end on that side.
         Vec& inside = (t0 > 0 && t0 < la) ? pb.start : pb.end;
         inside = lo < 0 ? pa.start : pa.end;

@@ -225,10 +225,17 @@ class Engine {
         const double turn = std::atan2(Cross(tin, tout), Dot(tin, tout));
         if (std::fabs(turn) < kSharpTurn || freeLeft * turn <= 0) continue;
         const double angle = 180.0 - freeLeft * turn * 180.0 / kPi;
-        const double joined = JoinedAngle(static_cast<int>(o), PieceAt(static_cast<int>(o), k).start, FreeWedge(tin, tout, freeLeft));
+        const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
+        const Wedge opening = JoinedOpening(static_cast<int>(o), PieceAt(static_cast<int>(o), k).start,
+                                            FreeWedge(tin, tout, freeLeft, length_[PieceId(static_cast<int>(o), (k + n - 1) % n)],
+                                                      length_[PieceId(static_cast<int>(o), k)], tolerance));
+        const double joined = opening.span * 180 / kPi;
         // Where another outline's free region continues this one's, the corner is one of the
-        // opening they make together: none at all when that is straight or wider.
+        // opening they make together: none at all when that is straight or wider. Its outer
+        // rays are one line within their slack (a gap closed at either outline's corner bends
+        // them by microradians).
         if (joined >= 180.0 - 1e-6) continue;
+        if (joined > angle + 1e-6 && opening.span >= kPi - std::max(opening.fromSlack, opening.toSlack)) continue;
         CornerReport corner;
         corner.outline = static_cast<int>(o);
         corner.point = PieceAt(static_cast<int>(o), k).start;
@@ -318,9 +325,9 @@ class Engine {
     return -1;
   }
 
-  // The free angle in degrees at V of outline o with the wedges of the other outlines through V
+  // The free region at V of outline o joined with the wedges of the other outlines through V
   // that continue it.
-  double JoinedAngle(int o, Vec V, Wedge own) const {
+  Wedge JoinedOpening(int o, Vec V, Wedge own) const {
     const double tolerance = std::max(report_.chainTolerance, 1e-9 * size_);
     std::vector<Wedge> others;
     std::set<int> seen;
@@ -332,13 +339,14 @@ class Engine {
       if (seen.count(p)) continue;  // one wedge per outline: its first piece through V
       const int n = Count(p);
       Vec tin, tout;
-      if (JunctionAt(V, PieceAt(p, (i + n - 1) % n), PieceAt(p, i), PieceAt(p, (i + 1) % n), tolerance, &tin, &tout)) {
-        others.push_back(FreeWedge(tin, tout, freeLeft_[p]));
+      double behind = 0, ahead = 0;
+      if (JunctionAt(V, PieceAt(p, (i + n - 1) % n), PieceAt(p, i), PieceAt(p, (i + 1) % n), tolerance, &tin, &tout, &behind,
+                     &ahead)) {
+        others.push_back(FreeWedge(tin, tout, freeLeft_[p], behind, ahead, tolerance));
         seen.insert(p);
       }
     }
-    if (others.empty()) return own.span * 180 / kPi;
-    return Joined(own, others).span * 180 / kPi;
+    return others.empty() ? own : Joined(own, others);
   }
 
   static long long Key(int outline, int junction) { return (static_cast<long long>(outline) << 32) | junction; }

@@ -1,5 +1,6 @@
 #include "batch/free_wedges.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "batch/piece_geometry.h"
@@ -7,8 +8,8 @@
 namespace batch {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-// Rays closer than this in direction are one ray: sides drawn along each other.
-constexpr double kSameRay = 1e-5;
+// The most a short side's direction is taken loosely: beyond it, rays differ however short.
+constexpr double kLooseRay = 1e-2;
 
 double Angle(Vec v) { return std::atan2(v.y, v.x); }
 
@@ -32,6 +33,14 @@ Wedge FreeWedge(Vec tin, Vec tout, double freeLeft) {
   return freeLeft > 0 ? Wedge{ahead, CounterClockwise(ahead, back)} : Wedge{back, CounterClockwise(back, ahead)};
 }
 
+Wedge FreeWedge(Vec tin, Vec tout, double freeLeft, double inLength, double outLength, double tolerance) {
+  auto slack = [&](double length) { return std::max(kSameRay, std::min(kLooseRay, tolerance / length)); };
+  Wedge w = FreeWedge(tin, tout, freeLeft);
+  w.fromSlack = slack(freeLeft > 0 ? outLength : inLength);
+  w.toSlack = slack(freeLeft > 0 ? inLength : outLength);
+  return w;
+}
+
 bool Separates(Wedge wedge, double a, double b) {
   auto side = [&](double direction) {
     const double into = CounterClockwise(wedge.from, direction);
@@ -49,11 +58,13 @@ Wedge Joined(Wedge own, const std::vector<Wedge>& others) {
     for (size_t i = 0; i < others.size(); ++i) {
       if (used[i]) continue;
       const Wedge& w = others[i];
-      if (std::fabs(Difference(w.from, own.from + own.span)) < kSameRay) {
+      if (std::fabs(Difference(w.from, own.from + own.span)) < std::max(w.fromSlack, own.toSlack)) {
         own.span += w.span;
-      } else if (std::fabs(Difference(w.from + w.span, own.from)) < kSameRay) {
+        own.toSlack = w.toSlack;
+      } else if (std::fabs(Difference(w.from + w.span, own.from)) < std::max(w.toSlack, own.fromSlack)) {
         own.from = w.from;
         own.span += w.span;
+        own.fromSlack = w.fromSlack;
       } else {
         continue;
       }
@@ -64,20 +75,32 @@ Wedge Joined(Wedge own, const std::vector<Wedge>& others) {
   return own;
 }
 
-bool JunctionAt(Vec q, const Piece& before, const Piece& piece, const Piece& after, double tolerance, Vec* tin, Vec* tout) {
+bool JunctionAt(Vec q, const Piece& before, const Piece& piece, const Piece& after, double tolerance, Vec* tin, Vec* tout,
+                double* inLength, double* outLength) {
   if (PointPieceDistance(q, piece) > tolerance) return false;
+  double behind = 0, ahead = 0;
   if (Distance(q, piece.start) <= tolerance) {
     *tin = EndTangent(before);
     *tout = StartTangent(piece);
+    behind = Length(before);
+    ahead = Length(piece);
   } else if (Distance(q, piece.end) <= tolerance) {
     *tin = EndTangent(piece);
     *tout = StartTangent(after);
-  } else if (piece.kind == PieceKind::Arc) {
-    const Vec r = Unit(q - piece.center);
-    *tin = *tout = piece.ccw ? Vec{-r.y, r.x} : Vec{r.y, -r.x};
+    behind = Length(piece);
+    ahead = Length(after);
   } else {
-    *tin = *tout = StartTangent(piece);  // a line, or an opaque piece taken by its first chord
+    if (piece.kind == PieceKind::Arc) {
+      const Vec r = Unit(q - piece.center);
+      *tin = *tout = piece.ccw ? Vec{-r.y, r.x} : Vec{r.y, -r.x};
+    } else {
+      *tin = *tout = StartTangent(piece);  // a line, or an opaque piece taken by its first chord
+    }
+    behind = Locate(piece, q);
+    ahead = Length(piece) - behind;
   }
+  if (inLength) *inLength = behind;
+  if (outLength) *outLength = ahead;
   return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "batch/free_wedges.h"
+#include "batch/piece_distance.h"
 #include "batch/piece_geometry.h"
 #include "batch/spatial_index.h"
 
@@ -31,6 +33,50 @@ bool PolylinesCross(const std::vector<Vec>& p, const std::vector<Vec>& q, double
     }
   }
   return false;
+}
+
+// Where an outline, leaving V ahead from piece k or back from the piece before it, first gets
+// farther than the tolerance from another boundary (`inBand` says which points are within it):
+// that piece's far end, and how many pieces on from V it is. False when it never does. A side
+// running off the other's line by less than the tolerance crosses nothing.
+bool LeavesBand(const std::vector<Piece>& own, int k, bool ahead, const std::function<bool(Vec)>& inBand, Vec* far, int* step) {
+  const int n = static_cast<int>(own.size());
+  for (*step = 0; *step < n - 1; ++*step) {
+    const Piece& piece = own[ahead ? (k + *step) % n : (k + n - 1 - *step) % n];
+    *far = ahead ? piece.end : piece.start;
+    if (!inBand(*far)) return true;
+  }
+  return false;
+}
+
+// The direction (radians) in which an outline leaves V toward its own boundary through V (the
+// pieces `band`): the tangent at V, or the chord to where it first leaves the band.
+double Leaving(const std::vector<Piece>& own, int k, bool ahead, Vec V, const std::vector<const Piece*>& band,
+               double tolerance) {
+  const int n = static_cast<int>(own.size());
+  const Piece& first = own[ahead ? k : (k + n - 1) % n];
+  const double tangent = ahead ? Angle(StartTangent(first)) : Angle(EndTangent(first) * -1.0);
+  auto inBand = [&](Vec q) {
+    return std::any_of(band.begin(), band.end(), [&](const Piece* p) { return PointPieceDistance(q, *p) <= tolerance; });
+  };
+  Vec far;
+  int step = 0;
+  if (!LeavesBand(own, k, ahead, inBand, &far, &step) || step == 0) return tangent;
+  return Angle(far - V);
+}
+
+// Whether outline `own`, at its vertex k within the tolerance of outline `other`, passes from
+// its outside to its inside there: where its sides first leave the other's band, one lies inside
+// the other and one outside. (A tiny fillet or chamfer of the other's corner at V bends no side
+// across it.)
+bool CrossesThrough(const std::vector<Piece>& own, int k, const std::vector<Piece>& other, double tolerance) {
+  auto inBand = [&](Vec q) {
+    return std::any_of(other.begin(), other.end(), [&](const Piece& p) { return PointPieceDistance(q, p) <= tolerance; });
+  };
+  Vec back, ahead;
+  int step = 0;
+  if (!LeavesBand(own, k, false, inBand, &back, &step) || !LeavesBand(own, k, true, inBand, &ahead, &step)) return false;
+  return InsideLoop(other, back) != InsideLoop(other, ahead);
 }
 
 }  // namespace
@@ -80,7 +126,6 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
     if (!outlines[o].closed || outlines[o].copyOf >= 0 || n < 2) continue;
     for (int k = 0; k < n; ++k) {
       const Vec V = own[k].start;
-      const double back = Angle(EndTangent(own[(k + n - 1) % n]) * -1.0), ahead = Angle(StartTangent(own[k]));
       grid.Near(Grown(Box{V, V}, tolerance), &near);
       for (int item : near) {
         const auto [p, j] = pieceOf[item];
@@ -94,7 +139,17 @@ void MarkCrossings(std::vector<OutlineReport>& outlines, double tolerance, doubl
             (j == (k + 1) % n || j == (k + n - 2) % n)) {
           continue;  // the neighbouring junctions of a tiny piece
         }
-        if (!Separates(FreeWedge(tin, tout, 1.0), back, ahead)) continue;
+        if (p != static_cast<int>(o)) {
+          if (!CrossesThrough(own, k, other, tolerance)) continue;
+        } else {
+          std::vector<const Piece*> band{&other[j]};
+          if (Distance(V, other[j].start) <= tolerance) band.push_back(&other[(j + m - 1) % m]);
+          if (Distance(V, other[j].end) <= tolerance) band.push_back(&other[(j + 1) % m]);
+          if (!Separates(FreeWedge(tin, tout, 1.0), Leaving(own, k, false, V, band, tolerance),
+                         Leaving(own, k, true, V, band, tolerance))) {
+            continue;
+          }
+        }
         if (p == static_cast<int>(o)) selfCrossing.insert(p);
         else crossing.insert({std::min<int>(o, p), std::max<int>(o, p)});
       }

@@ -177,6 +177,54 @@ TEST(BatchJoinedOpenings, PocketsSharingASideOrThePlatesEdgeHaveNoCornerWhereThe
   for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
 }
 
+TEST(BatchJoinedOpenings, PocketsSharingASideHaveNoCornerWhereAClosedGapBendsTheirOuterLineByMicroradians) {
+  // A 10 x 10 pocket and a 10 x 12 one beside it sharing x = 10, their tops one line y = 10
+  // but for the right pocket's top-left vertex, 5e-5 high (a gap closed there): its top turns
+  // by 5e-6 rad, so the two openings make 180° - 2.9e-4° at (10, 10), straight. Corners: the
+  // left pocket's two at x = 0 and the right pocket's three away from it.
+  const double e = 5e-5;
+  const std::vector<Path> paths{Square(-20, -20, 60), Square(0, 0, 10),
+                                batch_test::Polygon({{10, -2}, {20, -2}, {20, 10}, {10, 10 + e}})};
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  std::vector<std::pair<double, double>> points;
+  for (const auto& c : report.corners) {
+    EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+    points.push_back({c.point.x, c.point.y});
+  }
+  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 10}, {10, -2}, {20, -2}, {20, 10}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+}
+
+TEST(BatchCrossings, PocketsSharingASideCrossNothingWhereOneRunsOffItByLessThanTheTolerance) {
+  // Two 10 x 10 pockets side by side, the right one's bottom-left vertex 2e-4 off the shared
+  // line x = 10 into itself (a gap closed there; its side turns by 2.5e-5 rad); and a 10 x 8
+  // pocket under a 10 x 10 one sharing its top, whose top-right corner is a fillet of radius
+  // 0.006 that the upper pocket's sharp corner (10, 0) lies 2.5e-3 from (within the chaining
+  // tolerance, 1e-5 of the 400 wide plate). Neither crosses the other: each pair makes one
+  // opening with corners at its ends only.
+  const Path plate = Square(-200, -200, 400), upper = Square(0, 0, 10);
+  Path below = batch_test::Polygon({{0, -8}, {10, -8}, {10, -0.006}, {9.994, 0}, {0, 0}});
+  below.pieces[2].kind = batch::PieceKind::Arc;
+  below.pieces[2].center = {9.994, -0.006};
+  below.pieces[2].radius = 0.006;
+  const std::vector<std::pair<std::vector<Path>, std::vector<std::pair<double, double>>>> cases{
+      {{plate, upper, batch_test::Polygon({{10.0002, 2}, {20, 2}, {20, 10}, {10, 10}})},
+       {{0, 0}, {0, 10}, {10, 0}, {20, 2}, {20, 10}}},
+      {{plate, upper, below}, {{0, 10}, {10, 10}, {0, -8}, {10, -8}}}};
+  for (const auto& [paths, expected] : cases) {
+    const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+    for (const auto& o : report.outlines) EXPECT_EQ(o.issueCode, "") << o.issue;
+    std::vector<std::pair<double, double>> points;
+    for (const auto& c : report.corners) {
+      EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+      points.push_back({c.point.x, c.point.y});
+    }
+    EXPECT_EQ(points.size(), expected.size());
+    for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
+  }
+}
+
 TEST(BatchCrossings, ABowTieAndAPocketAcrossThePlatesEdgeAreLeftAlone) {
   // The last two cross through vertices: a pocket with two vertices on the plate's top edge,
   // and a figure eight whose sides cross at a vertex it passes twice; a pocket touching the
@@ -317,13 +365,19 @@ TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
   // A 100 x 60 plate of loose lines and a 20 x 10 notch of loose lines drawn as a pocket whose
   // bottom lies along the plate's bottom line: the notch's sides start where its bottom ends, in
   // the middle of the plate's line, so the bottom is the notch's own side, not the plate's drawn
-  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6).
-  std::vector<Path> paths;
-  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {100, 0}},   {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}},
-                                               {{0, 60}, {0, 0}},    {{40, 0}, {60, 0}},    {{60, 0}, {60, 10}},
-                                               {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}};
-  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  // twice. One part, one hole on its edge, its two inside corners relieved (D = 6). So too
+  // with the notch's bottom corners cut by 0.01 chamfers (tiny pieces, no sides): its sides
+  // start past them.
+  const std::vector<std::pair<Vec, Vec>> plate{{{0, 0}, {100, 0}}, {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}}, {{0, 60}, {0, 0}}};
+  const double t = 0.01;
+  for (const auto& notch : std::vector<std::vector<std::pair<Vec, Vec>>>{
+           {{{40, 0}, {60, 0}}, {{60, 0}, {60, 10}}, {{60, 10}, {40, 10}}, {{40, 10}, {40, 0}}},
+           {{{40 + t, 0}, {60 - t, 0}}, {{60 - t, 0}, {60, t}}, {{60, t}, {60, 10}}, {{60, 10}, {40, 10}},
+            {{40, 10}, {40, t}}, {{40, t}, {40 + t, 0}}}})
   for (Pattern pattern : {Pattern::Arc, Pattern::Corner, Pattern::Square}) {
+    std::vector<Path> paths;
+    for (const auto& [a, b] : plate) paths.push_back(Lines({a, b}, false));
+    for (const auto& [a, b] : notch) paths.push_back(Lines({a, b}, false));
     const batch::Report report = batch::Relieve(paths, WithTool(6, pattern));
     EXPECT_EQ(report.openChains, 0);
     EXPECT_EQ(report.parts, 1);
@@ -335,6 +389,29 @@ TEST(BatchCopies, ANotchsSideOnThePlatesEdgeIsNoSideDrawnTwice) {
       EXPECT_TRUE(c.relieved) << c.reason;
     }
   }
+}
+
+TEST(BatchCopies, PocketsSharingPartOfASideAsLooseLinesKeepBothSides) {
+  // Loose lines: a 10 x 10 pocket and a 10 x 9 one beside it whose left side (10, -3)-(10, 6)
+  // runs along the first's right side (10, 0)-(10, 10) for 6 of it and on below: the two lines
+  // overlap in part, but other sides start at the ends that lie along the other line, so each is
+  // its own pocket's side, not one side drawn as two lines. Two holes, six corners relieved.
+  const std::vector<std::pair<Vec, Vec>> lines{{{0, 0}, {10, 0}},  {{10, 0}, {10, 10}},  {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}},
+                                               {{10, 6}, {10, -3}}, {{10, -3}, {20, -3}}, {{20, -3}, {20, 6}}, {{20, 6}, {10, 6}}};
+  std::vector<Path> paths{Square(-20, -20, 60)};
+  for (const auto& [a, b] : lines) paths.push_back(Lines({a, b}, false));
+  const batch::Report report = batch::Relieve(paths, WithTool(2, Pattern::Arc));
+  EXPECT_EQ(report.openChains, 0);
+  EXPECT_EQ(report.holes, 2);
+  EXPECT_TRUE(report.overlaps.empty());
+  std::vector<std::pair<double, double>> points;
+  for (const auto& c : report.corners) {
+    EXPECT_TRUE(c.relieved) << c.point.x << ", " << c.point.y << ": " << c.reason;
+    points.push_back({c.point.x, c.point.y});
+  }
+  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 10}, {10, 10}, {10, -3}, {20, -3}, {20, 6}};
+  EXPECT_EQ(points.size(), expected.size());
+  for (const auto& p : expected) EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << p.first << ", " << p.second;
 }
 
 TEST(BatchWeb, ASideLengthenedPastItsCornerKeepsTheWebToAPocketBeside) {

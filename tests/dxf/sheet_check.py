@@ -144,7 +144,7 @@ def problems(folder, seed, pattern):
     # reach and web, with straight sides, in the window, is relieved (the square notch needs 90°).
     # Its own relief reaches 1.5 D, a neighbour's as far toward it.
     reach = 3 * D + D / 10 + 0.2 * D
-    free_regions = reach_check.parts(unary_union([o.polygon() for o in sheet.pockets]))
+    free_regions = reach_check.parts(sheet.free_region())
     for e, c in pairs:
         if abs(e["angle"] - c["angle"]) > 0.01:
             found.append(f"corner {c['point']}: angle {c['angle']} where the drawing has {e['angle']:.4f}")

@@ -13,7 +13,7 @@ import random
 
 from shapely.geometry import LinearRing, LineString, Polygon
 from shapely.geometry.polygon import orient
-from shapely.ops import unary_union
+from shapely.ops import snap, unary_union
 
 from fixtures import new_doc
 
@@ -312,15 +312,22 @@ class Sheet:
 
     # What the sheet is, worked out from the clean outlines.
 
+    def free_region(self, outlines=None):
+        """The pockets' union, each snapped to the others first: a side shared in part ends on a
+        point of the other's side only to the last digit, and shapely would keep a sliver there."""
+        polygons = [o.polygon() for o in (self.pockets if outlines is None else outlines)]
+        snapped = [snap(p, unary_union(polygons[:i] + polygons[i + 1:]), 1e-7 * self.D) if len(polygons) > 1 else p
+                   for i, p in enumerate(polygons)]
+        return unary_union(snapped)
+
     def material(self):
-        free = unary_union([o.polygon() for o in self.pockets])
-        return self.plate_polygon().difference(free)
+        return self.plate_polygon().difference(self.free_region())
 
     def corners(self):
         """Every inside corner: (point, free angle in degrees, the clean sides (p, q) at it)."""
         found = []
         line_only = [o for o in self.pockets if not o.has_arcs]
-        region = self.plate_polygon().difference(unary_union([o.polygon() for o in line_only]))
+        region = self.plate_polygon().difference(self.free_region(line_only))
         region = orient(region, 1.0) if region.geom_type == "Polygon" else None
         assert region is not None, "the clean material fell apart"
         for ring in [region.exterior, *region.interiors]:

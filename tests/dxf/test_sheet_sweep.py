@@ -12,12 +12,21 @@ fault stay in it:
        pocket taking its first's form at a filleted corner)
 33, 34 the checker's own (a speck where a copy's sharp corner crosses its first's chamfer, standing
        alone in one drawing and not in the other; a side's end moved onto a closed gap's vertex
-       taken for part of the relief beside another pocket)"""
+       taken for part of the relief beside another pocket)
+
+22, 39  pockets sharing a side whose outer line a closed gap bent by microradians: a corner
+       reported where the opening is straight
+20     a pocket's side running off the shared side by 2e-4 taken for a crossing
+48     a pocket's tiny fillet at the corner the pocket beside it shares taken for a crossing
+4, 41  the checker's own (shapely's union of pockets sharing part of a side kept a hairline)
+32     a notch's bottom along the plate's edge, a chamfer at its end, dropped as drawn twice
+54, 57  pockets sharing a stretch of a side as loose lines overlapping in part, trimmed as one
+       side drawn as two"""
 import pytest
 
 import sheet_check
 
-SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17, 33, 34] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
+SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17, 33, 34, 22, 39, 20, 48, 4, 41, 32, 54, 57] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
 
 
 @pytest.mark.parametrize("pattern", sheet_check.PATTERNS)
