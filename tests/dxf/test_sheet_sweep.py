@@ -13,7 +13,6 @@ fault stay in it:
 33, 34 the checker's own (a speck where a copy's sharp corner crosses its first's chamfer, standing
        alone in one drawing and not in the other; a side's end moved onto a closed gap's vertex
        taken for part of the relief beside another pocket)
-
 22, 39  pockets sharing a side whose outer line a closed gap bent by microradians: a corner
        reported where the opening is straight
 20     a pocket's side running off the shared side by 2e-4 taken for a crossing
