@@ -156,14 +156,19 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance, doubl
   result.tolerance = largest;
 
   // Each open path's two ends, paired with their nearest partner within the pair's tolerance
-  // when the choice is mutual.
+  // when the choice is mutual (among the ends not paired yet).
+  std::vector<int> partner(ends.size(), -1);
+  auto within = [&](int e, int other) {
+    const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
+    return Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart)) <= std::min(local[e], local[other]);
+  };
   auto nearest = [&](int e) {
     const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (int item : grid.Near(Grown(Box{p, p}, local[e]))) {
       const int other = grid.Tag(item);
-      if (other == e) continue;
+      if (other == e || partner[other] >= 0) continue;
       const double d = Distance(p, EndPoint(paths[ends[other].path], ends[other].atStart));
       if (d <= std::min(local[e], local[other]) && d <= bestDistance) {
         bestDistance = d;
@@ -172,16 +177,50 @@ Chained ChainAndNest(const std::vector<Path>& input, double copyTolerance, doubl
     }
     return best;
   };
-  std::vector<int> partner(ends.size(), -1);
+  // How many ends lie within tolerance of an end: more than one where pockets touch at a point.
+  std::vector<int> candidates(ends.size(), 0);
   for (size_t e = 0; e < ends.size(); ++e) {
-    const int n = nearest(static_cast<int>(e));
-    if (n >= 0 && nearest(n) == static_cast<int>(e)) partner[e] = n;
+    const Vec p = EndPoint(paths[ends[e].path], ends[e].atStart);
+    for (int item : grid.Near(Grown(Box{p, p}, local[e]))) {
+      const int other = grid.Tag(item);
+      if (other != static_cast<int>(e) && within(static_cast<int>(e), other)) ++candidates[e];
+    }
   }
+  auto pairMutual = [&](bool onlyAlone) {
+    for (size_t e = 0; e < ends.size(); ++e) {
+      if (partner[e] >= 0 || (onlyAlone && candidates[e] != 1)) continue;
+      const int n = nearest(static_cast<int>(e));
+      if (n < 0 || (onlyAlone && candidates[n] != 1) || nearest(n) != static_cast<int>(e)) continue;
+      partner[e] = n;
+      partner[n] = static_cast<int>(e);
+    }
+  };
+  pairMutual(true);
+  std::map<std::pair<int, bool>, int> endIndex;
+  for (size_t e = 0; e < ends.size(); ++e) endIndex[{ends[e].path, ends[e].atStart}] = static_cast<int>(e);
+  // Where more than two ends meet at one point the nearest is no choice: an open chain whose two
+  // loose ends meet there is closed on itself, as drawn; the ends left then pair as above.
+  auto chainEnd = [&](int e) {
+    // From a loose end through the paired ones to the chain's other loose end.
+    int at = e;
+    for (size_t steps = 0; steps <= ends.size(); ++steps) {
+      const int far = endIndex[{ends[at].path, !ends[at].atStart}];
+      if (partner[far] < 0) return far;
+      at = partner[far];
+    }
+    return -1;  // a cycle
+  };
+  for (size_t e = 0; e < ends.size(); ++e) {
+    if (partner[e] >= 0) continue;
+    const int f = chainEnd(static_cast<int>(e));
+    if (f < 0 || f == static_cast<int>(e) || partner[f] >= 0 || !within(static_cast<int>(e), f)) continue;
+    partner[e] = f;
+    partner[f] = static_cast<int>(e);
+  }
+  pairMutual(false);
   for (size_t e = 0; e < ends.size(); ++e) {
     if (partner[e] > static_cast<int>(e)) Snap(paths, ends[e], ends[partner[e]]);
   }
-  std::map<std::pair<int, bool>, int> endIndex;
-  for (size_t e = 0; e < ends.size(); ++e) endIndex[{ends[e].path, ends[e].atStart}] = static_cast<int>(e);
 
   std::vector<bool> used(paths.size(), false);
   auto walk = [&](int first, bool firstReversed) {

@@ -434,3 +434,36 @@ TEST(BatchWeb, ASideLengthenedPastItsCornerKeepsTheWebToAPocketBeside) {
 }
 
 }  // namespace
+
+TEST(BatchChaining, PocketsOfLooseLinesTouchingAtACornerPointCloseEachOnItself) {
+  // Two 20 x 20 pockets meeting at (40, 40) only: four line ends at one point, all 0 apart, in
+  // every order the lines may come in. Each pocket closes on itself; its other corners relieve.
+  const std::vector<std::pair<Vec, Vec>> a{{{20, 20}, {40, 20}}, {{40, 20}, {40, 40}}, {{40, 40}, {20, 40}}, {{20, 40}, {20, 20}}};
+  const std::vector<std::pair<Vec, Vec>> b{{{40, 40}, {60, 40}}, {{60, 40}, {60, 60}}, {{60, 60}, {40, 60}}, {{40, 60}, {40, 40}}};
+  for (int order = 0; order < 8; ++order) {
+    std::vector<std::pair<Vec, Vec>> lines;
+    for (size_t i = 0; i < 4; ++i) {
+      // Interleaved or one pocket after the other, some lines reversed.
+      if (order & 1) {
+        lines.push_back(a[i]);
+        lines.push_back(b[(i + order) % 4]);
+      } else {
+        lines.push_back(b[3 - i]);
+      }
+    }
+    if (!(order & 1)) lines.insert(lines.end(), a.begin(), a.end());
+    std::vector<Path> paths{Square(0, 0, 100)};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      auto [from, to] = lines[i];
+      if ((order & 2) && i % 2 == 0) std::swap(from, to);
+      if ((order & 4) && i % 3 == 0) std::swap(from, to);
+      paths.push_back(Lines({from, to}, false));
+    }
+    const batch::Report report = batch::Relieve(paths, WithTool(3, Pattern::Corner));
+    EXPECT_EQ(report.openChains, 0) << "order " << order;
+    EXPECT_EQ(report.holes, 2) << "order " << order;
+    int relievedAway = 0;
+    for (const auto& c : report.corners) relievedAway += c.relieved && !(c.point.x == 40 && c.point.y == 40);
+    EXPECT_EQ(relievedAway, 6) << "order " << order;
+  }
+}

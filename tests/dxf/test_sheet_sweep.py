@@ -20,12 +20,14 @@ fault stay in it:
 4, 41  the checker's own (shapely's union of pockets sharing part of a side kept a hairline)
 32     a notch's bottom along the plate's edge, a chamfer at its end, dropped as drawn twice
 54, 57  pockets sharing a stretch of a side as loose lines overlapping in part, trimmed as one
-       side drawn as two"""
+       side drawn as two
+23, 29  pockets of loose lines touching at a corner point: four ends at one point, one pocket
+       left an open chain"""
 import pytest
 
 import sheet_check
 
-SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17, 33, 34, 22, 39, 20, 48, 4, 41, 32, 54, 57] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
+SEEDS = [2, 3, 5, 6, 7, 8, 9, 12, 13, 17, 33, 34, 22, 39, 20, 48, 4, 41, 32, 54, 57, 23, 29] + [0, 1, 10, 11, 15, 16, 21, 24, 31, 35]
 
 
 @pytest.mark.parametrize("pattern", sheet_check.PATTERNS)
