@@ -327,7 +327,7 @@ def follow_line(engine, layout, entity, pieces, tolerance, reach=0.0, corners=()
     along its own extent: the side's lines there, clipped to it, and the reliefs that start or
     end there. Left as it was, it would close the reliefs off again. Where the line ends within
     `reach` of a relieved corner (its copy softened the corner there) and no other line drawn
-    again along the side goes on from it (`joined`), it runs on with the side as far as the side
+    again along the side goes on from it (`joined`: their ends), it runs on with the side as far as the side
     goes; an end within the tolerance of a relief's end (the copy drawn a little off its first)
     is put on it. `placed` holds the relief pieces already written on each layer, so that two
     lines following the sides of one corner draw its relief once. Returns the line's ends (where
@@ -347,7 +347,12 @@ def follow_line(engine, layout, entity, pieces, tolerance, reach=0.0, corners=()
     def at_corner(p):
         return any(math.dist((p.x, p.y), (q.x, q.y)) <= reach + tolerance for q in corners)
 
-    runs_on = tuple(at_corner(p) and not any(near(p, q, tolerance) for q in joined) for p in (a, b))
+    def goes_on(p, beyond):
+        # Another line drawn again starts there and runs on past it (not one over this one).
+        return any(near(p, q, tolerance) and beyond(along(r)) for s, e in joined for q, r in ((s, e), (e, s)))
+
+    runs_on = (at_corner(a) and not goes_on(a, lambda t: t < -tolerance),
+               at_corner(b) and not goes_on(b, lambda t: t > length + tolerance))
 
     kept = []
     for piece in pieces:

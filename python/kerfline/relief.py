@@ -240,7 +240,7 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
     moved = []
     for path, over in followers:
         entity = entities[path]
-        joined = [p for other, *points in ends[(over, entity.dxf.layer)] if other != path for p in points]
+        joined = [points for other, *points in ends[(over, entity.dxf.layer)] if other != path]
         moved += geometry_io.follow_line(engine, target, entity, written[over], result.chain_tolerance,
                                          SOFTENED * options.tool_diameter, corners, relief_ends, placed, joined)
     _drop_softened_leftovers(target, outlines, entities, moved, result.chain_tolerance)

@@ -230,7 +230,8 @@ def _open_ends(layout, tolerance=1e-6):
 
 @pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
 def test_a_loose_copy_with_softened_corners_meets_its_first_reliefs_end_to_end(scratch, pattern):
-    source, output, expected, status, report = run(scratch, "copies_with_softened_corners", pattern, "--tool-diameter", "3")
+    source, output, expected, status, report = test_fixtures.run(scratch, "copies_with_softened_corners", pattern,
+                                                                 makers=MAKERS, diameter=3)
     assert status == 0 and len(relieved(report)) == expected["relieved"]
     before_doc, after_doc = ezdxf.readfile(source), ezdxf.readfile(output)
     from ezdxf import path as ezpath
