@@ -321,14 +321,21 @@ def write_outline(engine, layout, outline, entities, paths, tolerance):
     return written
 
 
-def follow_line(engine, layout, entity, pieces, tolerance):
+def follow_line(engine, layout, entity, pieces, tolerance, reach=0.0, corners=(), relief_ends=(), placed=None,
+                joined=()):
     """A LINE drawn again within a side that was written again takes what the side became
-    along its own extent: the side's lines there, clipped to it, and the reliefs' arcs that
-    start or end there. Left as it was, it would close the reliefs off again."""
+    along its own extent: the side's lines there, clipped to it, and the reliefs that start or
+    end there. Left as it was, it would close the reliefs off again. Where the line ends within
+    `reach` of a relieved corner (its copy softened the corner there) and no other line drawn
+    again along the side goes on from it (`joined`: their ends), it runs on with the side as far as the side
+    goes; an end within the tolerance of a relief's end (the copy drawn a little off its first)
+    is put on it. `placed` holds the relief pieces already written on each layer, so that two
+    lines following the sides of one corner draw its relief once. Returns the line's ends (where
+    they were) that now end where the side does at a relieved corner."""
     a, b = Vec3(entity.dxf.start), Vec3(entity.dxf.end)
     length = (b - a).magnitude
     if length <= tolerance:
-        return
+        return []
     u = (b - a) / length
 
     def along(p):
@@ -337,31 +344,69 @@ def follow_line(engine, layout, entity, pieces, tolerance):
     def off(p):
         return abs((Vec3(p.x, p.y, 0) - Vec3(a.x, a.y, 0)).cross(Vec3(u.x, u.y, 0)).z)
 
+    def at_corner(p):
+        return any(math.dist((p.x, p.y), (q.x, q.y)) <= reach + tolerance for q in corners)
+
+    def goes_on(p, beyond):
+        # Another line drawn again starts there and runs on past it (not one over this one).
+        return any(near(p, q, tolerance) and beyond(along(r)) for s, e in joined for q, r in ((s, e), (e, s)))
+
+    runs_on = (at_corner(a) and not goes_on(a, lambda t: t < -tolerance),
+               at_corner(b) and not goes_on(b, lambda t: t > length + tolerance))
+
     kept = []
     for piece in pieces:
+        if piece.relief or piece.kind != engine.PieceKind.Line:
+            continue
         t0, t1 = sorted((along(piece.start), along(piece.end)))
         if min(t1, length) - max(t0, 0.0) <= tolerance:
             continue
-        if piece.kind == engine.PieceKind.Line:
-            # Along the line's own carrier (which the side's may leave by the chaining's
-            # tolerance over its length), not across it.
-            if off(piece.start) > tolerance + 1e-3 * length and off(piece.end) > tolerance + 1e-3 * length:
-                continue
-            if abs(along(piece.end) - along(piece.start)) < (1 - 1e-6) * math.dist((piece.start.x, piece.start.y),
-                                                                                  (piece.end.x, piece.end.y)):
-                continue
-            forward = along(piece.end) >= along(piece.start)
-            lo, hi = max(t0, 0.0), min(t1, length)
-            p, q = (lo, hi) if forward else (hi, lo)
-            line = engine.Piece()
-            line.kind, line.source, line.relief = piece.kind, piece.source, piece.relief
-            line.start = engine.Vec(a.x + u.x * p, a.y + u.y * p)
-            line.end = engine.Vec(a.x + u.x * q, a.y + u.y * q)
-            kept.append(line)
-        else:
-            kept.append(piece)
+        # Along the line's own carrier (which the side's may leave by the chaining's
+        # tolerance over its length), not across it.
+        if off(piece.start) > tolerance + 1e-3 * length and off(piece.end) > tolerance + 1e-3 * length:
+            continue
+        if abs(along(piece.end) - along(piece.start)) < (1 - 1e-6) * math.dist((piece.start.x, piece.start.y),
+                                                                              (piece.end.x, piece.end.y)):
+            continue
+        forward = along(piece.end) >= along(piece.start)
+        lo = t0 if runs_on[0] else max(t0, 0.0)
+        hi = t1 if runs_on[1] else min(t1, length)
+        p, q = (lo, hi) if forward else (hi, lo)
+        line = engine.Piece()
+        line.kind, line.source, line.relief = piece.kind, piece.source, piece.relief
+        line.start = _onto_relief(engine.Vec(a.x + u.x * p, a.y + u.y * p), relief_ends, tolerance)
+        line.end = _onto_relief(engine.Vec(a.x + u.x * q, a.y + u.y * q), relief_ends, tolerance)
+        kept.append(line)
+    # A relief goes with the line when it lies along the line's extent or meets a line kept.
+    runs, run = [], []
+    for piece in pieces:
+        if piece.relief:
+            run.append(piece)
+        elif run:
+            runs.append(run)
+            run = []
+    if run:
+        runs.append(run)
+    ends = [p for line in kept for p in (line.start, line.end)]
+    for run in runs:
+        overlapping = False
+        for piece in run:
+            t0, t1 = sorted((along(piece.start), along(piece.end)))
+            overlapping = overlapping or min(t1, length) - max(t0, 0.0) > tolerance
+        if overlapping or any(near(run[0].start, p, tolerance) or near(run[-1].end, p, tolerance) for p in ends):
+            kept.extend(run)
+    if placed is not None:
+        fresh = []
+        for piece in kept:
+            if piece.relief:
+                key = relief_key(engine, entity.dxf.layer, piece, tolerance)
+                if key in placed:
+                    continue
+                placed.add(key)
+            fresh.append(piece)
+        kept = fresh
     side = _Side(entity)
-    first = next((p for p in kept if p.kind == engine.PieceKind.Line), None)
+    first = next((p for p in kept if p.kind == engine.PieceKind.Line and not p.relief), None)
     for piece in kept:
         if piece is first:
             _set_line(entity, piece, False, side)
@@ -369,6 +414,23 @@ def follow_line(engine, layout, entity, pieces, tolerance):
             _new_piece_entity(layout, piece, side, engine)
     if first is None:
         layout.delete_entity(entity)
+    return [end for end, on in zip((a, b), runs_on) if on]
+
+
+def near(p, q, tolerance):
+    """Whether two points are one within the tolerance (apart by no more in x and in y)."""
+    return abs(p.x - q.x) <= tolerance and abs(p.y - q.y) <= tolerance
+
+
+def _onto_relief(point, relief_ends, tolerance):
+    return next((q for q in relief_ends if near(point, q, tolerance)), point)
+
+
+def relief_key(engine, layer, piece, tolerance):
+    """A relief piece on a layer, the same whichever way it runs: one drawn already is not drawn
+    again."""
+    ends = sorted((round(p.x / tolerance), round(p.y / tolerance)) for p in (piece.start, piece.end))
+    return layer, piece.kind == engine.PieceKind.Line, tuple(ends)
 
 
 def _reverse(engine, piece):

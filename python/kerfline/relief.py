@@ -9,6 +9,9 @@ PATTERNS = ("arc", "corner", "square")
 END_CORNER_PATTERNS = ("arc", "corner")  # the square notch has no end corner, so no C
 DEFAULT_MIN_ANGLE = 0.0
 DEFAULT_MAX_ANGLE = 120.0
+# The largest chamfer or fillet an export softens a corner with, as a share of the tool diameter:
+# the engine relieves such a corner as the sharp corner it rounds.
+SOFTENED = 0.01
 
 
 class DrawingError(ValueError):
@@ -191,6 +194,7 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
         done = "handled as one" if overlap.dropped else "trimmed to meet it end to end"
         report.duplicates.append(f"{_entities_text(entities, [overlap.path])} {what} "
                                  f"{_entities_text(entities, [overlap.over])}: {done}")
+    layers = [e.dxf.layer for e in entities]  # writing may delete an entity whose reliefs it draws anew
     written = {}
     for index, outline in enumerate(outlines):
         if not outline.closed and outline.copy_of < 0:
@@ -213,13 +217,33 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
     # A line drawn again follows what the line it lies within became, through a line lying
     # within a line lying within it too (a side drawn three times).
     within = {overlap.path: overlap.over for overlap in result.overlaps if overlap.dropped}
+    corners = [corner.point for corner in result.corners if corner.relieved]
+    relief_ends = [q for outline in outlines if outline.changed
+                   for piece in outline.pieces if piece.relief for q in (piece.start, piece.end)]
+    # The reliefs each layer shows already: a line drawn again on its first's layer adds none.
+    placed = {geometry_io.relief_key(engine, layers[path], piece, result.chain_tolerance)
+              for path, pieces in written.items() for piece in pieces if piece.relief}
+    followers = []
     for path, over in within.items():
         seen = {path}
         while over not in written and over in within and over not in seen:
             seen.add(over)
             over = within[over]
         if over in written and entities[path].dxftype() == "LINE":
-            geometry_io.follow_line(engine, target, entities[path], written[over], result.chain_tolerance)
+            followers.append((path, over))
+    # Where another line drawn again along the same side on the same layer goes on, a line's end
+    # does not run on to a corner.
+    ends = {}
+    for path, over in followers:
+        e = entities[path]
+        ends.setdefault((over, e.dxf.layer), []).append((path, e.dxf.start, e.dxf.end))
+    moved = []
+    for path, over in followers:
+        entity = entities[path]
+        joined = [points for other, *points in ends[(over, entity.dxf.layer)] if other != path]
+        moved += geometry_io.follow_line(engine, target, entity, written[over], result.chain_tolerance,
+                                         SOFTENED * options.tool_diameter, corners, relief_ends, placed, joined)
+    _drop_softened_leftovers(target, outlines, entities, moved, result.chain_tolerance)
     inserts = _inserts_with_curves(doc, target, wanted)
     report.left_alone["block_references"] = len(inserts)
     for name in sorted({insert.dxf.name for insert in inserts}):
@@ -231,6 +255,25 @@ def relieve(doc, tool_diameter, pattern="corner", min_angle=DEFAULT_MIN_ANGLE, m
                        "left_alone": [not o.closed or not o.supported or bool(o.issue) for o in outlines],
                        "blocks": geometry_io.insert_polylines(inserts, sagitta)}
     return report
+
+
+def _drop_softened_leftovers(layout, outlines, entities, moved, tolerance):
+    """What is left of a copy whose corners were softened (a chamfer or fillet between two of its
+    lines) is deleted where both of those lines ran on to the relief of the first: it would hang
+    inside what the relief removed."""
+    def moved_from(p):
+        return any(geometry_io.near(p, old, tolerance) for old in moved)
+
+    for outline in outlines:
+        if outline.closed or outline.copy_of < 0 or not outline.pieces:
+            continue
+        if any(entities[p].dxftype() not in ("LINE", "ARC") for p in outline.paths):
+            continue
+        pieces = list(outline.pieces)
+        if moved_from(pieces[0].start) and moved_from(pieces[-1].end):
+            for p in outline.paths:
+                if entities[p].is_alive:
+                    layout.delete_entity(entities[p])
 
 
 def _entities_text(entities, indices):

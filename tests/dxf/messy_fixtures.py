@@ -223,6 +223,27 @@ def chamfer_shorter_than_the_gaps(path):
     return {"corners": 4, "relieved": 4, "outlines": 2, "holes": 1}
 
 
+def copies_with_softened_corners(path):
+    """Two 40 x 20 pockets, each drawn twice in a plate: sharp on ENGRAVE (one a closed polyline,
+    the other loose lines) and again as loose lines on CUT whose lower right corner is a 0.01
+    chamfer and upper right corner a 0.01 fillet (an arc). Each pocket is handled as one: both
+    copies, each alone on its layer, show the same 4 reliefs, their lines meeting the reliefs'
+    arcs end to end."""
+    doc = new_doc()
+    msp = doc.modelspace()
+    msp.add_lwpolyline(rect(0, 0, 100, 100), close=True, dxfattribs={"layer": "CUT"})
+    msp.add_lwpolyline(rect(30, 20, 40, 20), close=True, dxfattribs={"layer": "ENGRAVE"})
+    add_loose_polygon(msp, rect(30, 60, 40, 20), shuffle_seed=8, layer="ENGRAVE")
+    c = 0.01
+    for y in (20, 60):
+        # In an exporter's order, some reversed: the fillet between the right and top sides.
+        for start, end in (((70, y + 20 - c), (70, y + c)), ((30, y + 20), (70 - c, y + 20)), ((30, y), (70 - c, y)),
+                           ((30, y), (30, y + 20)), ((70, y + c), (70 - c, y))):
+            msp.add_line(start, end, dxfattribs={"layer": "CUT"})
+        msp.add_arc((70 - c, y + 20 - c), c, 0, 90, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+    return {"corners": 8, "relieved": 8, "outlines": 3, "holes": 2, "layers": ("CUT", "ENGRAVE")}
+
 ALL = {
     "drawn_twice": drawn_twice,
     "gaps_beside_a_tiny_piece": gaps_beside_a_tiny_piece,
@@ -236,4 +257,5 @@ ALL = {
     "overlap_inside_a_relief": overlap_inside_a_relief,
     "side_drawn_twice_under_reliefs": side_drawn_twice_under_reliefs,
     "chamfer_shorter_than_the_gaps": chamfer_shorter_than_the_gaps,
+    "copies_with_softened_corners": copies_with_softened_corners,
 }

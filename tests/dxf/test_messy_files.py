@@ -202,3 +202,59 @@ def test_a_side_lengthened_to_a_softened_corner_meets_its_relief_exactly(scratch
                 [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
     for p in ends:
         assert sum(math.dist(p, q) < 1e-6 for q in ends) == 2, p
+
+
+def _layer_only(doc, layer, filename):
+    only = ezdxf.new(doc.dxfversion)
+    for e in doc.modelspace():
+        if e.dxf.layer == layer:
+            only.modelspace().add_foreign_entity(e.copy())
+    only.saveas(filename)
+    return only.modelspace()
+
+
+def _open_ends(layout, tolerance=1e-6):
+    """The ends of the layer's loose curves that meet no other end (within the tolerance): none
+    when every outline on it is closed."""
+    ends = []
+    for e in layout:
+        if e.dxftype() == "LINE":
+            ends += [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+        elif e.dxftype() == "ARC":
+            ends += [(p.x, p.y) for p in (e.start_point, e.end_point)]
+        elif e.dxftype() == "LWPOLYLINE" and not e.closed:
+            points = e.get_points("xy")
+            ends += [points[0], points[-1]]
+    return [p for p in ends if sum(math.dist(p, q) <= tolerance for q in ends) != 2]
+
+
+@pytest.mark.parametrize("pattern", ["arc", "corner", "square"])
+def test_a_loose_copy_with_softened_corners_meets_its_first_reliefs_end_to_end(scratch, pattern):
+    source, output, expected, status, report = test_fixtures.run(scratch, "copies_with_softened_corners", pattern,
+                                                                 makers=MAKERS, diameter=3)
+    assert status == 0 and len(relieved(report)) == expected["relieved"]
+    before_doc, after_doc = ezdxf.readfile(source), ezdxf.readfile(output)
+    from ezdxf import path as ezpath
+    from shapely.geometry import LineString
+    by_layer = {}
+    for layer in expected["layers"]:
+        _layer_only(before_doc, layer, os.path.join(scratch, layer + "-before.dxf"))
+        after = _layer_only(after_doc, layer, os.path.join(scratch, layer + "-after.dxf"))
+        # Every outline on the layer closed, as the file drew them: no line stopping short of a relief.
+        assert _open_ends(after) == [], layer
+        before_material = reach_check.material(os.path.join(scratch, layer + "-before.dxf"))
+        after_material = reach_check.material(os.path.join(scratch, layer + "-after.dxf"))
+        by_layer[layer] = after_material
+        # Nothing left where a relief removed the material (a chamfer or fillet the sharp corner
+        # took the place of): every curve lies along what is left.
+        removed = before_material.difference(after_material).buffer(1e-6)
+        outline = after_material.boundary.buffer(1e-6)
+        for e in after:
+            curve = LineString([(v.x, v.y) for v in ezpath.make_path(e).flattening(1e-4)])
+            assert not (removed.contains(curve) and not outline.contains(curve)), (layer, e.dxftype(), e.dxf.handle)
+        # Every relief on each layer (ENGRAVE, without the plate, draws the pockets as parts).
+        assert before_material.symmetric_difference(after_material).area > 0.05 * 3 * 3 * len(relieved(report))
+    # Both copies show the same reliefs: CUT's holes are ENGRAVE's pockets.
+    from shapely.geometry import box
+    holes = box(0, 0, 100, 100).difference(by_layer["CUT"])
+    assert holes.symmetric_difference(by_layer["ENGRAVE"]).area < 1e-6
